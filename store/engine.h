@@ -1,0 +1,93 @@
+// The storage engine beneath the record manager: keyed rows of fixed-length records in data files.
+#ifndef ORVANA_STORE_ENGINE_H
+#define ORVANA_STORE_ENGINE_H
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "key_codec.h"
+#include "status.h"
+
+namespace vor::store {
+
+struct EngineOptions {
+  std::string anchorDirectory;     // where the connection's anchor file lives (the data directory)
+  std::string journalMode = "TRUNCATE";  // DELETE, TRUNCATE, PERSIST or WAL
+  std::string synchronous = "FULL";      // OFF, NORMAL, FULL or EXTRA
+  int busyTimeoutMs = 3000;        // how long a write waits for another process's commit
+};
+
+// A row: the engine's id of the record and the record's bytes.
+struct Row {
+  int64_t id = 0;
+  std::string data;
+};
+
+// Rows in key order, as the read-ahead of a walk receives them: ids[i] owns the record at
+// data[i * recordLength].
+struct RowBatch {
+  std::vector<int64_t> ids;
+  std::string data;
+};
+
+// An open data file. Owned by the engine; valid until Close.
+class EngineFile {
+ public:
+  virtual ~EngineFile() = default;
+  virtual const FileLayout& layout() const = 0;
+  virtual const std::string& path() const = 0;
+  // Changes on every insert, update or delete made through this engine, so a read-ahead knows when
+  // it went stale.
+  virtual uint64_t generation() const = 0;
+};
+
+class Engine {
+ public:
+  virtual ~Engine() = default;
+
+  virtual Status Start(const EngineOptions& options) = 0;
+  virtual void Stop() = 0;
+
+  // Creates the data file at path with the layout, replacing any file of that name. The description
+  // block is kept in the file so that an open knows its layout. Never leaves a half-made file.
+  virtual Status Create(const std::string& path, const FileLayout& layout,
+                        std::span<const uint8_t> description) = 0;
+  // Opens path. 12 when it does not exist, 30 when it is not a data file of this store, 51 when its
+  // owner name differs from owner (an unprotected file takes any owner).
+  virtual Status Open(const std::string& path, std::string_view owner, EngineFile** file) = 0;
+  virtual Status Close(EngineFile* file) = 0;
+  // Protects the file with an owner name; 50 when it has one already.
+  virtual Status SetOwner(EngineFile* file, std::string_view owner) = 0;
+
+  // Lookups by encoded key (key_codec.h). 4 when there is no such row, 9 at the end of the file.
+  // Rows of equal key (duplicates of key 1) come in id order, which is insertion order.
+  virtual Status FindEqual(EngineFile* file, int key, const std::string& encoded, Row* row) = 0;
+  virtual Status FindAtOrAfter(EngineFile* file, int key, const std::string& encoded, Row* row) = 0;
+  virtual Status FindFirst(EngineFile* file, int key, Row* row) = 0;
+  virtual Status FindLast(EngineFile* file, int key, Row* row) = 0;
+  virtual Status FindById(EngineFile* file, int64_t id, Row* row) = 0;
+  // Up to limit rows that follow (encoded, id) in the order of key; an empty batch at the end.
+  virtual Status ScanAfter(EngineFile* file, int key, const std::string& encoded, int64_t id,
+                           size_t limit, RowBatch* batch) = 0;
+
+  // 5 when key 0 (or another unique key) exists already.
+  virtual Status Insert(EngineFile* file, const uint8_t* record, int64_t* id) = 0;
+  virtual Status Update(EngineFile* file, int64_t id, const uint8_t* record) = 0;
+  virtual Status Delete(EngineFile* file, int64_t id) = 0;
+
+  // One transaction over every open file. 37 when one is active already (Begin) or none is (End).
+  virtual Status Begin() = 0;
+  virtual Status Commit() = 0;
+  virtual Status Rollback() = 0;
+  virtual bool inTransaction() const = 0;
+};
+
+std::unique_ptr<Engine> MakeSqliteEngine();
+
+}  // namespace vor::store
+
+#endif  // ORVANA_STORE_ENGINE_H

@@ -1,0 +1,494 @@
+// The keyed-file family: every export of a data file, on the record manager's positions.
+#include "keyed_file.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "messages.h"
+#include "passwords.h"
+#include "voriobt.h"
+
+namespace vor::store {
+namespace {
+
+constexpr int kTextInitializationError = 110;
+constexpr size_t kInvoiceSequenceOffset = 35;
+constexpr size_t kInvoiceAmountToPayOffset = 297;
+constexpr size_t kInvoiceSelectionRoundOffset = 305;
+constexpr rlim_t kFileHandlesWanted = 30;
+
+bool Flag(int16_t value) { return value != 0; }
+
+void RemoveWithSideFiles(const std::string& path) {
+  ::unlink(path.c_str());
+  for (const char* suffix : {"-journal", "-wal", "-shm"}) ::unlink((path + suffix).c_str());
+}
+
+// A backup file written beside its final name and renamed into place when complete, so a failed
+// backup never destroys the previous one.
+class BackupWriter {
+ public:
+  explicit BackupWriter(std::string path) : path_(std::move(path)), temporary_(path_ + ".tmp") {}
+  ~BackupWriter() {
+    if (file_) std::fclose(file_);
+    if (!committed_) ::unlink(temporary_.c_str());
+  }
+  bool Open() { return (file_ = std::fopen(temporary_.c_str(), "wb")) != nullptr; }
+  bool Write(const void* data, size_t length) {
+    return std::fwrite(data, 1, length, file_) == length;
+  }
+  bool Finish() {
+    bool ok = std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0;
+    ok = std::fclose(file_) == 0 && ok;
+    file_ = nullptr;
+    if (!ok) return false;
+    if (std::rename(temporary_.c_str(), path_.c_str()) != 0) return false;
+    committed_ = true;
+    return true;
+  }
+
+ private:
+  std::string path_;
+  std::string temporary_;
+  std::FILE* file_ = nullptr;
+  bool committed_ = false;
+};
+
+}  // namespace
+
+StoreState::StoreState() : manager(MakeSqliteEngine()) {
+  for (int i = 0; i < kFileCount; ++i) files.emplace_back(static_cast<FileId>(i));
+}
+
+StoreState& State() {
+  static StoreState state;
+  return state;
+}
+
+KeyedFile& FileOf(FileId id) { return State().files[static_cast<int>(id)]; }
+
+KeyedFile::KeyedFile(FileId id) : definition_(Definition(id)) {
+  const std::vector<uint8_t> description = BuildFileDescription(definition_);
+  (void)ParseFileDescription(description, &layout_);
+  main_.savedImage.assign(definition_.recordLength, 0);
+  alternate_.savedImage.assign(definition_.recordLength, 0);
+}
+
+void KeyedFile::Reset() {
+  main_.position = Position{};
+  main_.open = false;
+  alternate_.position = Position{};
+  alternate_.open = false;
+}
+
+std::string KeyedFile::DataPath() const { return State().settings.fileDir + definition_.dataName; }
+
+std::string KeyedFile::BackupPath() const {
+  return State().settings.backupDir + definition_.backupName;
+}
+
+std::string KeyedFile::Owner() const {
+  return definition_.ownerProtected ? State().settings.securityOwner : std::string();
+}
+
+int16_t KeyedFile::Error(int offset, Status status) {
+  ShowFileError(definition_.textBase + offset, status);
+  return -1;
+}
+
+// The security file never receives a password in the clear: the image about to be written is
+// hashed first. Other files pass unchanged.
+bool KeyedFile::PrepareImage(std::vector<uint8_t>& image) {
+  if (definition_.id != FileId::kSecurity) return true;
+  SecurityRecord user;
+  std::memcpy(&user, image.data(), sizeof user);
+  const bool ok = HashPasswordField(Owner(), std::string(user.name, strnlen(user.name, sizeof user.name)),
+                                    user.password);
+  std::memcpy(image.data(), &user, sizeof user);
+  return ok;
+}
+
+int16_t KeyedFile::CreateFile(const std::string& path, bool prompt) {
+  if (prompt && !AskCreate(definition_, State().settings.fileDir)) return -1;
+  RecordManager& manager = State().manager;
+  const std::vector<uint8_t> description = BuildFileDescription(definition_);
+  Status status = manager.Create(path, description);
+  if (status != kStatusSuccess) return Error(kTextCreateError, status);
+  if (!definition_.ownerProtected) return 0;
+  // The security file is protected by its owner name from the start.
+  Position position;
+  status = manager.Open(position, path, "", kOpenNormal);
+  if (status != kStatusSuccess) return Error(kTextOpenError, status);
+  status = manager.SetOwner(position, Owner());
+  if (status != kStatusSuccess) {
+    ShowFileError(kTextSecuritySetOwnerError, status);
+    (void)manager.Close(position);
+    return -1;
+  }
+  status = manager.Close(position);
+  if (status != kStatusSuccess) return Error(kTextCloseError, status);
+  return 0;
+}
+
+int16_t KeyedFile::OpenMain(const std::string& path) {
+  Status status = State().manager.Open(main_.position, path, Owner(), kOpenNormal);
+  if (status == kStatusFileNotFound) {
+    if (CreateFile(path, true) != 0) return -1;
+    status = State().manager.Open(main_.position, path, Owner(), kOpenNormal);
+  }
+  if (status != kStatusSuccess) return Error(kTextOpenError, status);
+  main_.open = true;
+  return 0;
+}
+
+int16_t KeyedFile::Open() {
+  if (main_.open) return 0;
+  return OpenMain(DataPath());
+}
+
+int16_t KeyedFile::Close() {
+  RecordManager& manager = State().manager;
+  if (alternate_.open) {
+    const Status status = manager.Close(alternate_.position);
+    if (status != kStatusSuccess) return Error(kTextCloseError, status);
+    alternate_.open = false;
+  }
+  const Status status = manager.Close(main_.position);
+  if (status != kStatusSuccess) return Error(kTextCloseError, status);
+  main_.open = false;
+  return 0;
+}
+
+int16_t KeyedFile::OpenAlternate() {
+  if (alternate_.open) return 0;
+  const Status status = State().manager.Open(alternate_.position, DataPath(), Owner(), kOpenNormal);
+  if (status != kStatusSuccess) return Error(kTextOpenError, status);
+  alternate_.open = true;
+  return 0;
+}
+
+// One get through a side: the saved image is the data buffer, the caller's record the key buffer.
+// *result receives the status-derived result for the expected ends (not found, end of file).
+int16_t KeyedFile::Get(Side& side, int key, int16_t operation, int errorOffset, uint8_t* record,
+                       int16_t lock, int16_t keyOnly, int16_t* result) {
+  if (!record) return Error(errorOffset, kStatusDataBufferTooShort);
+  int16_t code = operation;
+  if (Flag(lock) && Flag(State().settings.multiUser)) code += kBiasLockNoWait;
+  if (Flag(keyOnly)) code += kBiasKeyOnly;
+  const Status status = State().manager.Get(side.position, code, key, side.savedImage.data(), record);
+  if (status == kStatusSuccess) {
+    if (!Flag(keyOnly)) std::memcpy(record, side.savedImage.data(), definition_.recordLength);
+    *result = 0;
+    return 0;
+  }
+  const bool endOfFile = status == kStatusEndOfFile ||
+                         (status == kStatusKeyNotFound && operation == kOpGetGreaterOrEqual);
+  if (operation == kOpGetEqual && status == kStatusKeyNotFound) {
+    *result = 1;
+    return 0;
+  }
+  if (endOfFile && operation != kOpGetEqual) {
+    *result = 2;
+    return 0;
+  }
+  *result = Error(errorOffset, status);
+  return -1;
+}
+
+int16_t KeyedFile::Read(uint8_t* record, int16_t lock, bool alternate) {
+  if (alternate && OpenAlternate() != 0) return -1;
+  int16_t result = 0;
+  Get(alternate ? alternate_ : main_, alternate ? 1 : 0, kOpGetEqual, kTextGetEqualError, record,
+      lock, 0, &result);
+  return result;
+}
+
+int16_t KeyedFile::Start(uint8_t* record, int16_t lock, int16_t keyOnly, bool alternate) {
+  if (alternate && OpenAlternate() != 0) return -1;
+  int16_t result = 0;
+  Get(alternate ? alternate_ : main_, alternate ? 1 : 0, kOpGetFirst, kTextGetFirstError, record,
+      lock, keyOnly, &result);
+  return result;
+}
+
+int16_t KeyedFile::Next(uint8_t* record, int16_t lock, int16_t keyOnly, bool alternate) {
+  int16_t result = 0;
+  Get(alternate ? alternate_ : main_, alternate ? 1 : 0, kOpGetNext, kTextGetNextError, record, lock,
+      keyOnly, &result);
+  return result;
+}
+
+int16_t KeyedFile::Last(uint8_t* record, int16_t lock, int16_t keyOnly) {
+  int16_t result = 0;
+  Get(main_, 0, kOpGetLast, kTextGetLastError, record, lock, keyOnly, &result);
+  return result;
+}
+
+int16_t KeyedFile::Search(uint8_t* record, int16_t lock, int16_t keyOnly, bool alternate) {
+  if (!record) return Error(kTextGetGreaterOrEqualError, kStatusDataBufferTooShort);
+  if (alternate && OpenAlternate() != 0) return -1;
+  const int key = alternate ? 1 : 0;
+  const std::vector<uint8_t> sought(record, record + definition_.recordLength);
+  int16_t result = 0;
+  if (Get(alternate ? alternate_ : main_, key, kOpGetGreaterOrEqual, kTextGetGreaterOrEqualError,
+          record, lock, keyOnly, &result) != 0 ||
+      result != 0) {
+    return result;
+  }
+  return KeysEqual(layout_.keys[key], sought.data(), record) ? 0 : 1;
+}
+
+int16_t KeyedFile::Write(const uint8_t* record) {
+  if (!record) return Error(kTextInsertError, kStatusDataBufferTooShort);
+  std::memcpy(main_.savedImage.data(), record, definition_.recordLength);
+  if (!PrepareImage(main_.savedImage)) return Error(kTextInsertError, kStatusMemoryAllocationError);
+  const Status status = State().manager.Insert(main_.position, main_.savedImage.data());
+  if (status == kStatusSuccess) return 0;
+  if (status == kStatusDuplicateKey) return 1;
+  return Error(kTextInsertError, status);
+}
+
+int16_t KeyedFile::Update(const uint8_t* record, int16_t release, bool alternate) {
+  if (!record) return Error(kTextUpdateError, kStatusDataBufferTooShort);
+  Side& side = alternate ? alternate_ : main_;
+  const int key = alternate ? 1 : 0;
+  if (!KeysEqual(layout_.keys[key], record, side.savedImage.data())) {
+    return Error(kTextIllegalKeyChange, kStatusSuccess);
+  }
+  std::memcpy(side.savedImage.data(), record, definition_.recordLength);
+  if (!PrepareImage(side.savedImage)) return Error(kTextUpdateError, kStatusMemoryAllocationError);
+  RecordManager& manager = State().manager;
+  Status status = manager.Update(side.position, side.savedImage.data());
+  if (status != kStatusSuccess) return Error(kTextUpdateError, status);
+  if (Flag(release) || !Flag(State().settings.multiUser)) return 0;
+  // The caller keeps the record: lock it again and read it back into the saved image. The lock goes
+  // to the record just written, also where key 1 has duplicates.
+  status = manager.LockCurrent(side.position, side.savedImage.data());
+  if (status != kStatusSuccess) return Error(kTextGetLockError, status);
+  return 0;
+}
+
+int16_t KeyedFile::Delete(const uint8_t* record) {
+  if (!record) return Error(kTextDeleteError, kStatusDataBufferTooShort);
+  if (!KeysEqual(layout_.keys[0], record, main_.savedImage.data())) {
+    return Error(kTextIllegalKeyChange, kStatusSuccess);
+  }
+  const Status status = State().manager.Delete(main_.position, main_.savedImage.data());
+  if (status != kStatusSuccess) return Error(kTextDeleteError, status);
+  std::fill(main_.savedImage.begin(), main_.savedImage.end(), 0);
+  return 0;
+}
+
+int16_t KeyedFile::Unlock(const uint8_t* record, bool alternate) {
+  if (!record) return Error(kTextUnlockError, kStatusDataBufferTooShort);
+  Side& side = alternate ? alternate_ : main_;
+  if (!KeysEqual(layout_.keys[alternate ? 1 : 0], record, side.savedImage.data())) {
+    return Error(kTextIllegalKeyChange, kStatusSuccess);
+  }
+  const Status status = State().manager.Unlock(side.position);
+  if (status != kStatusSuccess) return Error(kTextUnlockError, status);
+  return 0;
+}
+
+int16_t KeyedFile::Backup(int16_t noPrompt) {
+  if (!Flag(noPrompt) && !AskBackup(definition_, State().settings.backupDir)) return -1;
+  const bool openedHere = !main_.open;
+  if (openedHere) {
+    const int16_t result = Open();
+    if (result != 0) return result;
+  }
+  auto finish = [&](int16_t result) -> int16_t {
+    if (openedHere) {
+      const int16_t closed = Close();
+      if (closed != 0) return closed;
+    }
+    return result;
+  };
+  if (alternate_.open) {
+    const Status status = State().manager.Close(alternate_.position);
+    if (status != kStatusSuccess) return finish(Error(kTextCloseError, status));
+    alternate_.open = false;
+  }
+  BackupWriter writer(BackupPath());
+  if (!writer.Open()) return finish(Error(kTextBackupOpenError, kStatusSuccess));
+  const size_t length = definition_.recordLength;
+  std::vector<uint8_t> record(length, 0);
+  size_t written = 0;
+  int16_t result = Start(record.data(), 0, 0, false);
+  while (result == 0) {
+    bool keep = true;
+    if (definition_.id == FileId::kInvoice) {
+      // Only live bills are saved, and never with a payment selection: pending recurring copies and
+      // selections belong to an unfinished check run.
+      int16_t sequence;
+      std::memcpy(&sequence, record.data() + kInvoiceSequenceOffset, sizeof sequence);
+      keep = sequence > 0;
+      std::memset(record.data() + kInvoiceAmountToPayOffset, 0, sizeof(double));
+      std::memset(record.data() + kInvoiceSelectionRoundOffset, 0, sizeof(int16_t));
+    }
+    if (keep) {
+      if (!writer.Write(record.data(), length)) {
+        return finish(Error(kTextBackupWriteError, kStatusSuccess));
+      }
+      ++written;
+    }
+    result = Next(record.data(), 0, 0, false);
+  }
+  // A walk cut short by a failure (already shown) is not a backup.
+  if (result < 0) return finish(-1);
+  if (!writer.Finish()) return finish(Error(kTextBackupCloseError, kStatusSuccess));
+  return finish(written == 0 ? 2 : 0);
+}
+
+int16_t KeyedFile::Restore(int16_t noPrompt) {
+  if (!Flag(noPrompt) && !AskRestore(definition_, State().settings.backupDir)) return -1;
+  const bool wasOpen = main_.open;
+  if (wasOpen) {
+    const int16_t result = Close();
+    if (result != 0) return result;
+  }
+  // Whatever happens below, a file that was open is open again afterwards, on the data file as it
+  // now stands: the restored one, or on failure the one that was there before.
+  auto finish = [&](int16_t result) -> int16_t {
+    if (!wasOpen) return result;
+    const int16_t reopened = Open();
+    return result != 0 ? result : reopened;
+  };
+  std::FILE* backup = std::fopen(BackupPath().c_str(), "rb");
+  if (!backup) return finish(Error(kTextBackupOpenError, kStatusSuccess));
+  // The records go into a new file beside the data file, which replaces it only when complete.
+  const std::string target = DataPath();
+  const std::string staging = target + ".restore";
+  RemoveWithSideFiles(staging);
+  if (CreateFile(staging, false) != 0) {
+    std::fclose(backup);
+    RemoveWithSideFiles(staging);
+    return finish(-1);
+  }
+  RecordManager& manager = State().manager;
+  Status status = manager.Open(main_.position, staging, Owner(), kOpenBulkLoad);
+  if (status != kStatusSuccess) {
+    std::fclose(backup);
+    RemoveWithSideFiles(staging);
+    return finish(Error(kTextOpenError, status));
+  }
+  main_.open = true;
+  const bool ownTransaction = !manager.InTransaction();
+  if (ownTransaction) (void)manager.BeginTransaction();
+  const size_t length = definition_.recordLength;
+  std::vector<uint8_t> piece(length);
+  int16_t result = 0;
+  while (result == 0 && std::fread(piece.data(), 1, length, backup) == length) {
+    result = Write(piece.data());
+  }
+  if (result == 0 && std::ferror(backup)) result = Error(kTextBackupReadError, kStatusIoError);
+  if (ownTransaction) {
+    status = result == 0 ? manager.EndTransaction() : manager.AbortTransaction();
+    if (result == 0 && status != kStatusSuccess) result = Error(kTextInsertError, status);
+  }
+  if (std::fclose(backup) != 0 && result == 0) result = Error(kTextBackupCloseError, kStatusSuccess);
+  status = manager.Close(main_.position);
+  main_.open = false;
+  if (status != kStatusSuccess && result == 0) result = Error(kTextCloseError, status);
+  std::fill(main_.savedImage.begin(), main_.savedImage.end(), 0);
+  if (result == 0) {
+    RemoveWithSideFiles(target + "-journal");
+    if (std::rename(staging.c_str(), target.c_str()) != 0) {
+      result = Error(kTextCreateError, kStatusFileCreationIoError);
+    }
+  }
+  RemoveWithSideFiles(staging);  // after the rename only its empty journal is left to clear
+  return finish(result);
+}
+
+int16_t InitStore() {
+  StoreState& state = State();
+  if (state.started) return 0;
+  rlimit limit;
+  if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < kFileHandlesWanted &&
+      limit.rlim_max >= kFileHandlesWanted) {
+    limit.rlim_cur = kFileHandlesWanted;
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+  }
+  state.settings = ReadStoreSettings();
+  EngineOptions options;
+  options.anchorDirectory = state.settings.fileDir;
+  options.journalMode = state.settings.journalMode;
+  options.synchronous = state.settings.synchronous;
+  const Status status = state.manager.Start(state.settings.options, options);
+  if (status != kStatusSuccess) {
+    ShowFileError(kTextInitializationError, status);
+    return -1;
+  }
+  state.manager.SetRecordLocking(Flag(state.settings.multiUser));
+  state.transactionActive = false;
+  state.started = true;
+  return 0;
+}
+
+int16_t DeinitStore() {
+  StoreState& state = State();
+  state.manager.Stop();
+  for (KeyedFile& file : state.files) file.Reset();
+  state.transactionActive = false;
+  state.started = false;
+  return 0;
+}
+
+// The table locks are one transaction over all files. It is a real transaction also for a single
+// user: a bulk job then commits at once and a crash leaves nothing half-done for a second run.
+int16_t LockTables(const FileDefinition& file) {
+  StoreState& state = State();
+  if (!state.transactionActive) {
+    const Status status = state.manager.BeginTransaction();
+    if (status != kStatusSuccess && status != kStatusTransactionActive) {
+      ShowFileError(file.textBase + kTextTransBeginError, status);
+      return -1;
+    }
+  }
+  state.transactionActive = true;
+  return 0;
+}
+
+int16_t UnlockTables(const FileDefinition& file) {
+  StoreState& state = State();
+  if (state.transactionActive) {
+    const Status status = state.manager.EndTransaction();
+    state.transactionActive = false;
+    if (status != kStatusSuccess && status != kStatusTransactionActive) {
+      ShowFileError(file.textBase + kTextTransEndError, status);
+      return -1;
+    }
+  }
+  return 0;
+}
+
+int16_t BackupAllFiles(int16_t noPrompt) {
+  bool failed = false;
+  for (KeyedFile& file : State().files) {
+    const int16_t result = file.Backup(noPrompt);
+    if (result != 0 && result != 2) {
+      ShowFileError(file.definition().notBackedUpText, kStatusSuccess);
+      if (file.definition().id == FileId::kReport) return -1;
+      failed = true;
+    }
+  }
+  return failed ? -1 : 0;
+}
+
+int16_t RestoreAllFiles(int16_t noPrompt) {
+  bool failed = false;
+  for (KeyedFile& file : State().files) {
+    if (file.Restore(noPrompt) != 0) {
+      ShowFileError(file.definition().notRestoredText, kStatusSuccess);
+      if (file.definition().id == FileId::kReport) return -1;
+      failed = true;
+    }
+  }
+  return failed ? -1 : 0;
+}
+
+}  // namespace vor::store

@@ -1,0 +1,105 @@
+// Record locks with fcntl F_OFD_SETLK on one byte per record slot of the lock file.
+#include "record_locks.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace vor::store {
+namespace {
+
+// Slots stay below 2^62 so that start plus length never overflows off_t.
+constexpr uint64_t kSlotMask = (uint64_t{1} << 62) - 1;
+
+int SetLock(int descriptor, uint64_t slot, short type) {
+  struct flock lock = {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = static_cast<off_t>(slot);
+  lock.l_len = 1;
+  lock.l_pid = 0;  // required to be 0 for open-file-description locks
+  return ::fcntl(descriptor, F_OFD_SETLK, &lock);
+}
+
+}  // namespace
+
+RecordLocks::~RecordLocks() { ReleaseAll(); }
+
+uint64_t RecordLocks::SlotOf(const std::string& encodedKey0) {
+  uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  for (unsigned char c : encodedKey0) {
+    hash ^= c;
+    hash *= 1099511628211ull;
+  }
+  return hash & kSlotMask;
+}
+
+std::string LockFilePath(const std::string& dataPath) {
+  const size_t slash = dataPath.find_last_of('/');
+  const size_t dot = dataPath.find_last_of('.');
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) {
+    return dataPath.substr(0, dot) + ".LCK";
+  }
+  return dataPath + ".LCK";
+}
+
+RecordLocks::LockFile* RecordLocks::FileFor(const std::string& dataPath) {
+  LockFile& file = files_[dataPath];
+  if (file.descriptor < 0) {
+    file.descriptor = ::open(LockFilePath(dataPath).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (file.descriptor < 0) {
+      files_.erase(dataPath);
+      return nullptr;
+    }
+  }
+  return &file;
+}
+
+Status RecordLocks::Acquire(const std::string& dataPath, uint64_t slot) {
+  LockFile* file = FileFor(dataPath);
+  if (!file) return kStatusLockError;
+  int& holds = file->holds[slot];
+  if (holds == 0 && SetLock(file->descriptor, slot, F_WRLCK) != 0) {
+    file->holds.erase(slot);
+    return (errno == EAGAIN || errno == EACCES) ? kStatusRecordLocked : kStatusLockError;
+  }
+  ++holds;
+  return kStatusSuccess;
+}
+
+void RecordLocks::Release(const std::string& dataPath, uint64_t slot) {
+  auto found = files_.find(dataPath);
+  if (found == files_.end()) return;
+  auto hold = found->second.holds.find(slot);
+  if (hold == found->second.holds.end()) return;
+  if (--hold->second == 0) {
+    SetLock(found->second.descriptor, slot, F_UNLCK);
+    found->second.holds.erase(hold);
+  }
+}
+
+Status RecordLocks::Probe(const std::string& dataPath, uint64_t slot) {
+  LockFile* file = FileFor(dataPath);
+  if (!file) return kStatusLockError;
+  if (file->holds.count(slot)) return kStatusSuccess;
+  if (SetLock(file->descriptor, slot, F_WRLCK) != 0) {
+    return (errno == EAGAIN || errno == EACCES) ? kStatusRecordLocked : kStatusLockError;
+  }
+  SetLock(file->descriptor, slot, F_UNLCK);
+  return kStatusSuccess;
+}
+
+void RecordLocks::ReleaseFile(const std::string& dataPath) {
+  auto found = files_.find(dataPath);
+  if (found == files_.end()) return;
+  ::close(found->second.descriptor);  // closing the description drops all its locks
+  files_.erase(found);
+}
+
+void RecordLocks::ReleaseAll() {
+  for (auto& [path, file] : files_) ::close(file.descriptor);
+  files_.clear();
+}
+
+}  // namespace vor::store

@@ -1,0 +1,312 @@
+// The record manager over its engine: operation decoding, positions, read-ahead and record locks.
+#include "record_manager.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace vor::store {
+namespace {
+
+constexpr size_t kFirstReadAhead = 16;
+constexpr size_t kLargestReadAhead = 1024;
+
+void ClearReadAhead(Position& position) {
+  position.aheadKey = -1;
+  position.aheadNext = 0;
+  position.ahead.ids.clear();
+  position.ahead.data.clear();
+  position.aheadSize = 0;
+}
+
+}  // namespace
+
+RecordManager::RecordManager(std::unique_ptr<Engine> engine) : engine_(std::move(engine)) {}
+
+RecordManager::~RecordManager() { Stop(); }
+
+Status RecordManager::Start(std::string_view optionsText, const EngineOptions& engineOptions) {
+  (void)optionsText;  // the options text tunes the manager's memory; ours sizes itself
+  if (started_) return kStatusAlreadyInitialized;
+  const Status status = engine_->Start(engineOptions);
+  if (status != kStatusSuccess) return status;
+  started_ = true;
+  return kStatusSuccess;
+}
+
+void RecordManager::Stop() {
+  if (!started_) return;
+  engine_->Stop();
+  locks_.ReleaseAll();
+  openCounts_.clear();
+  started_ = false;
+}
+
+Status RecordManager::Open(Position& position, const std::string& path, std::string_view owner,
+                           int8_t mode) {
+  (void)mode;  // a bulk load is a transaction of the caller's; every open is otherwise the same
+  if (!started_) return kStatusManagerInactive;
+  if (position.isOpen()) return kStatusInvalidOperation;
+  if (path.empty()) return kStatusInvalidFileName;
+  EngineFile* file = nullptr;
+  const Status status = engine_->Open(path, owner, &file);
+  if (status != kStatusSuccess) return status;
+  position = Position{};
+  position.file = file;
+  ++openCounts_[path];
+  return kStatusSuccess;
+}
+
+Status RecordManager::Close(Position& position) {
+  if (!started_) return kStatusManagerInactive;
+  if (!position.isOpen()) return kStatusFileNotOpen;
+  const std::string path = position.file->path();
+  ReleaseLock(position);
+  const Status status = engine_->Close(position.file);
+  if (status != kStatusSuccess) return status;
+  position = Position{};
+  if (--openCounts_[path] <= 0) {
+    openCounts_.erase(path);
+    locks_.ReleaseFile(path);
+  }
+  return kStatusSuccess;
+}
+
+Status RecordManager::Create(const std::string& path, std::span<const uint8_t> description) {
+  if (!started_) return kStatusManagerInactive;
+  if (path.empty()) return kStatusInvalidFileName;
+  FileLayout layout;
+  const Status status = ParseFileDescription(description, &layout);
+  if (status != kStatusSuccess) return status;
+  if (openCounts_.count(path)) return kStatusFileAccessDenied;  // never replace a file in use
+  return engine_->Create(path, layout, description);
+}
+
+Status RecordManager::SetOwner(Position& position, std::string_view owner) {
+  if (!started_) return kStatusManagerInactive;
+  if (!position.isOpen()) return kStatusFileNotOpen;
+  return engine_->SetOwner(position.file, owner);
+}
+
+const FileLayout* RecordManager::LayoutOf(const Position& position) const {
+  return position.isOpen() ? &position.file->layout() : nullptr;
+}
+
+Status RecordManager::Fetch(Position& position, int16_t base, int key, uint8_t* keyRecord, Row* row,
+                            bool* fromReadAhead) {
+  EngineFile* file = position.file;
+  const FileLayout& layout = file->layout();
+  *fromReadAhead = false;
+  switch (base) {
+    case kOpGetEqual:
+      ClearReadAhead(position);
+      return engine_->FindEqual(file, key, EncodeKey(layout.keys[key], keyRecord), row);
+    case kOpGetGreaterOrEqual:
+      ClearReadAhead(position);
+      return engine_->FindAtOrAfter(file, key, EncodeKey(layout.keys[key], keyRecord), row);
+    case kOpGetFirst:
+      ClearReadAhead(position);
+      return engine_->FindFirst(file, key, row);
+    case kOpGetLast:
+      ClearReadAhead(position);
+      return engine_->FindLast(file, key, row);
+    case kOpGetNext:
+      break;
+    default:
+      return kStatusInvalidOperation;
+  }
+  if (position.key < 0) return kStatusInvalidPositioning;
+  if (position.key != key) return kStatusDifferentKeyNumber;
+  const size_t length = layout.recordLength;
+  if (position.aheadKey == key && position.aheadGeneration == file->generation() &&
+      position.aheadNext < position.ahead.ids.size()) {
+    const size_t at = position.aheadNext++;
+    row->id = position.ahead.ids[at];
+    row->data.assign(position.ahead.data, at * length, length);
+    *fromReadAhead = true;
+    return kStatusSuccess;
+  }
+  // A walk reads ahead in growing batches and releases the engine between them, so a long walk
+  // costs one query per batch and never holds other processes off.
+  position.aheadSize = position.aheadKey == key
+                           ? std::min(kLargestReadAhead, std::max(kFirstReadAhead, position.aheadSize * 2))
+                           : kFirstReadAhead;
+  const Status status = engine_->ScanAfter(file, key, position.currentKey, position.currentId,
+                                           position.aheadSize, &position.ahead);
+  if (status != kStatusSuccess) {
+    ClearReadAhead(position);
+    return status;
+  }
+  if (position.ahead.ids.empty()) {
+    ClearReadAhead(position);
+    return kStatusEndOfFile;
+  }
+  position.aheadKey = key;
+  position.aheadGeneration = file->generation();
+  position.aheadNext = 1;
+  row->id = position.ahead.ids[0];
+  row->data.assign(position.ahead.data, 0, length);
+  *fromReadAhead = true;
+  return kStatusSuccess;
+}
+
+Status RecordManager::Get(Position& position, int16_t operation, int keyNumber, uint8_t* data,
+                          uint8_t* keyRecord) {
+  if (!started_) return kStatusManagerInactive;
+  if (!position.isOpen()) return kStatusFileNotOpen;
+  int16_t base = operation;
+  bool lock = false;
+  bool keyOnly = false;
+  if (base >= kBiasLockNoWait) {
+    lock = true;
+    base = static_cast<int16_t>(base - kBiasLockNoWait);
+  }
+  if (base >= kBiasKeyOnly) {
+    keyOnly = true;
+    base = static_cast<int16_t>(base - kBiasKeyOnly);
+  }
+  lock = lock && locking_;
+  const FileLayout& layout = position.file->layout();
+  if (keyNumber < 0 || static_cast<size_t>(keyNumber) >= layout.keys.size()) {
+    return kStatusInvalidKeyNumber;
+  }
+  Row row;
+  bool fromReadAhead = false;
+  Status status = Fetch(position, base, keyNumber, keyRecord, &row, &fromReadAhead);
+  if (status != kStatusSuccess) return status;
+  if (lock) {
+    const uint64_t slot = RecordLocks::SlotOf(
+        EncodeKey(layout.keys[0], reinterpret_cast<const uint8_t*>(row.data.data())));
+    if (!(position.holdsLock && position.lockSlot == slot)) {
+      status = locks_.Acquire(position.file->path(), slot);
+      if (status != kStatusSuccess) return status;
+      ReleaseLock(position);
+      position.holdsLock = true;
+      position.lockSlot = slot;
+    }
+    // Read again under the lock: another process may have changed the record just before.
+    if (fromReadAhead || base != kOpGetEqual) {
+      status = engine_->FindById(position.file, row.id, &row);
+      if (status != kStatusSuccess) {
+        ReleaseLock(position);
+        return status;
+      }
+    }
+    ClearReadAhead(position);
+  }
+  const auto* record = reinterpret_cast<const uint8_t*>(row.data.data());
+  SetCurrent(position, keyNumber, row.id, record);
+  CopyKeyFields(layout.keys[keyNumber], record, keyRecord);
+  if (!keyOnly) std::memcpy(data, record, layout.recordLength);
+  return kStatusSuccess;
+}
+
+void RecordManager::SetCurrent(Position& position, int key, int64_t id, const uint8_t* record) {
+  const FileLayout& layout = position.file->layout();
+  position.key = key;
+  position.hasCurrent = true;
+  position.currentId = id;
+  EncodeKey(layout.keys[key], record, &position.currentKey);
+  EncodeKey(layout.keys[0], record, &position.currentKey0);
+}
+
+Status RecordManager::Insert(Position& position, const uint8_t* record) {
+  if (!started_) return kStatusManagerInactive;
+  if (!position.isOpen()) return kStatusFileNotOpen;
+  int64_t id = 0;
+  const Status status = engine_->Insert(position.file, record, &id);
+  if (status != kStatusSuccess) return status;
+  SetCurrent(position, position.key < 0 ? 0 : position.key, id, record);
+  ClearReadAhead(position);
+  return kStatusSuccess;
+}
+
+Status RecordManager::Update(Position& position, const uint8_t* record) {
+  if (!started_) return kStatusManagerInactive;
+  if (!position.isOpen()) return kStatusFileNotOpen;
+  if (!position.hasCurrent) return kStatusInvalidPositioning;
+  const FileLayout& layout = position.file->layout();
+  if (EncodeKey(layout.keys[0], record) != position.currentKey0) return kStatusModifiableKeyError;
+  const uint64_t slot = RecordLocks::SlotOf(position.currentKey0);
+  if (locking_ && !(position.holdsLock && position.lockSlot == slot)) {
+    const Status probe = locks_.Probe(position.file->path(), slot);
+    if (probe != kStatusSuccess) return probe;
+  }
+  const Status status = engine_->Update(position.file, position.currentId, record);
+  if (status != kStatusSuccess) return status;
+  SetCurrent(position, position.key, position.currentId, record);
+  ReleaseLock(position);
+  return kStatusSuccess;
+}
+
+Status RecordManager::Delete(Position& position, const uint8_t* keyRecord) {
+  if (!started_) return kStatusManagerInactive;
+  if (!position.isOpen()) return kStatusFileNotOpen;
+  if (!position.hasCurrent) return kStatusInvalidPositioning;
+  const FileLayout& layout = position.file->layout();
+  if (EncodeKey(layout.keys[0], keyRecord) != position.currentKey0) return kStatusInvalidPositioning;
+  const uint64_t slot = RecordLocks::SlotOf(position.currentKey0);
+  if (locking_ && !(position.holdsLock && position.lockSlot == slot)) {
+    const Status probe = locks_.Probe(position.file->path(), slot);
+    if (probe != kStatusSuccess) return probe;
+  }
+  const Status status = engine_->Delete(position.file, position.currentId);
+  if (status != kStatusSuccess) return status;
+  // The position keeps the deleted record's key, so a get next walks on to the record after it.
+  position.hasCurrent = false;
+  ReleaseLock(position);
+  return kStatusSuccess;
+}
+
+Status RecordManager::Unlock(Position& position) {
+  if (!started_) return kStatusManagerInactive;
+  if (!position.isOpen()) return kStatusFileNotOpen;
+  ReleaseLock(position);
+  return kStatusSuccess;
+}
+
+Status RecordManager::LockCurrent(Position& position, uint8_t* data) {
+  if (!started_) return kStatusManagerInactive;
+  if (!position.isOpen()) return kStatusFileNotOpen;
+  if (!position.hasCurrent) return kStatusInvalidPositioning;
+  if (locking_) {
+    const uint64_t slot = RecordLocks::SlotOf(position.currentKey0);
+    if (!(position.holdsLock && position.lockSlot == slot)) {
+      const Status status = locks_.Acquire(position.file->path(), slot);
+      if (status != kStatusSuccess) return status;
+      ReleaseLock(position);
+      position.holdsLock = true;
+      position.lockSlot = slot;
+    }
+  }
+  Row row;
+  const Status status = engine_->FindById(position.file, position.currentId, &row);
+  if (status != kStatusSuccess) {
+    ReleaseLock(position);
+    return status;
+  }
+  std::memcpy(data, row.data.data(), position.file->layout().recordLength);
+  return kStatusSuccess;
+}
+
+void RecordManager::ReleaseLock(Position& position) {
+  if (!position.holdsLock || !position.file) return;
+  locks_.Release(position.file->path(), position.lockSlot);
+  position.holdsLock = false;
+}
+
+Status RecordManager::BeginTransaction() {
+  if (!started_) return kStatusManagerInactive;
+  return engine_->Begin();
+}
+
+Status RecordManager::EndTransaction() {
+  if (!started_) return kStatusManagerInactive;
+  return engine_->Commit();
+}
+
+Status RecordManager::AbortTransaction() {
+  if (!started_) return kStatusManagerInactive;
+  return engine_->Rollback();
+}
+
+}  // namespace vor::store

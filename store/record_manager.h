@@ -1,0 +1,104 @@
+// The record manager: the keyed-file interface that the store's file families call, with the status
+// numbers, operation codes and biases they rely on, over a replaceable storage engine.
+#ifndef ORVANA_STORE_RECORD_MANAGER_H
+#define ORVANA_STORE_RECORD_MANAGER_H
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine.h"
+#include "record_locks.h"
+#include "status.h"
+
+namespace vor::store {
+
+// One open instance of a data file (the position block): where a walk stands, and its read-ahead.
+// Owned by the caller; opened and closed through the manager.
+struct Position {
+  EngineFile* file = nullptr;
+  int key = -1;                 // key the position walks; -1 before the first get
+  bool hasCurrent = false;      // a record was fetched and neither deleted nor lost since
+  int64_t currentId = 0;        // engine id of that record (or of the deleted one, for walking on)
+  std::string currentKey;       // its encoded key in `key`, where a get next continues
+  std::string currentKey0;      // its encoded key 0, for the update and delete checks
+  bool holdsLock = false;       // the single-record lock taken by the last locking get
+  uint64_t lockSlot = 0;
+  // Read-ahead of a walk: rows after the current one, valid while the file's generation holds.
+  RowBatch ahead;
+  size_t aheadNext = 0;
+  uint64_t aheadGeneration = 0;
+  int aheadKey = -1;
+  size_t aheadSize = 0;         // grows with a long walk
+
+  bool isOpen() const { return file != nullptr; }
+};
+
+class RecordManager {
+ public:
+  explicit RecordManager(std::unique_ptr<Engine> engine);
+  ~RecordManager();
+
+  // Initialisation with the options text; 1016 when already started.
+  [[nodiscard]] Status Start(std::string_view optionsText, const EngineOptions& engineOptions);
+  // Stops the manager, closing whatever is still open. Positions opened before must not be used.
+  void Stop();
+  bool started() const { return started_; }
+
+  // With record locks off (single user) a lock bias takes no lock and updates check none.
+  void SetRecordLocking(bool on) { locking_ = on; }
+
+  // Operation 0: opens path on position. mode 1 normal, -1 bulk load. owner empty or the owner name.
+  [[nodiscard]] Status Open(Position& position, const std::string& path, std::string_view owner,
+                            int8_t mode);
+  // Operation 1.
+  [[nodiscard]] Status Close(Position& position);
+  // Operation 14: creates (replacing) path from a file description block.
+  [[nodiscard]] Status Create(const std::string& path, std::span<const uint8_t> description);
+  // Operation 29.
+  [[nodiscard]] Status SetOwner(Position& position, std::string_view owner);
+
+  // Get operations 5, 6, 9, 12, 13, each optionally + 50 (key only) and + 200 (lock, no wait).
+  // keyRecord is a record image holding the key's fields (for get equal and greater-or-equal) and
+  // receiving the fields of the key found. data receives the whole record unless key only; it is left
+  // as it was on any status but 0. 4 no such key, 9 end of file, 84 record locked.
+  [[nodiscard]] Status Get(Position& position, int16_t operation, int keyNumber, uint8_t* data,
+                           uint8_t* keyRecord);
+  // Operation 2: the position then stands on the new record.
+  [[nodiscard]] Status Insert(Position& position, const uint8_t* record);
+  // Operation 3: rewrites the current record (key 0 may not change: 10) and releases its lock.
+  [[nodiscard]] Status Update(Position& position, const uint8_t* record);
+  // Operation 4: deletes the current record, which must have the key 0 of keyRecord (8 otherwise).
+  [[nodiscard]] Status Delete(Position& position, const uint8_t* keyRecord);
+  // Operation 27: releases the position's single-record lock.
+  [[nodiscard]] Status Unlock(Position& position);
+  // Takes the lock on the current record (no wait) and reads it again into data: the re-lock after an
+  // update that keeps the record.
+  [[nodiscard]] Status LockCurrent(Position& position, uint8_t* data);
+  bool InTransaction() const { return engine_->inTransaction(); }
+  // Operations 19 and 20; 37 when a transaction is (begin) or is not (end) active.
+  [[nodiscard]] Status BeginTransaction();
+  [[nodiscard]] Status EndTransaction();
+  [[nodiscard]] Status AbortTransaction();
+
+  const FileLayout* LayoutOf(const Position& position) const;
+
+ private:
+  Status Fetch(Position& position, int16_t base, int key, uint8_t* keyRecord, Row* row,
+               bool* fromReadAhead);
+  void SetCurrent(Position& position, int key, int64_t id, const uint8_t* record);
+  void ReleaseLock(Position& position);
+
+  std::unique_ptr<Engine> engine_;
+  RecordLocks locks_;
+  std::map<std::string, int> openCounts_;
+  bool started_ = false;
+  bool locking_ = false;
+};
+
+}  // namespace vor::store
+
+#endif  // ORVANA_STORE_RECORD_MANAGER_H

@@ -1,0 +1,527 @@
+// The SQLite engine: every data file is an SQLite database holding one table of whole records plus
+// one byte-comparable column per key; one connection attaches all open files, so one transaction
+// spans them.
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine.h"
+#include "passwords.h"
+
+namespace vor::store {
+namespace {
+
+constexpr const char* kFormatName = "orvana-store 1";
+constexpr const char* kAnchorName = "VOR0300.TXN";
+
+Status FromSqlite(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_OK:
+    case SQLITE_ROW:
+    case SQLITE_DONE:
+      return kStatusSuccess;
+    case SQLITE_CONSTRAINT:
+      return kStatusDuplicateKey;
+    case SQLITE_NOTADB:
+      return kStatusNotAStoreFile;
+    case SQLITE_FULL:
+      return kStatusDiskFull;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+      return kStatusFileAccessDenied;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return kStatusFileLocked;
+    case SQLITE_NOMEM:
+      return kStatusMemoryAllocationError;
+    case SQLITE_CANTOPEN:
+      return kStatusFileNotFound;
+    default:  // SQLITE_IOERR, SQLITE_CORRUPT, SQLITE_ERROR and the rest
+      return kStatusIoError;
+  }
+}
+
+// Percent-escapes the characters that have a meaning in an SQLite URI, so any path opens as itself.
+std::string FileUri(const std::string& path, const char* mode) {
+  std::string uri = "file:";
+  for (unsigned char c : path) {
+    if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f) {
+      char buffer[4];
+      std::snprintf(buffer, sizeof buffer, "%%%02X", c);
+      uri += buffer;
+    } else {
+      uri += static_cast<char>(c);
+    }
+  }
+  uri += "?mode=";
+  uri += mode;
+  return uri;
+}
+
+bool FileExists(const std::string& path) {
+  struct stat info;
+  return ::stat(path.c_str(), &info) == 0;
+}
+
+void RemoveSideFiles(const std::string& path) {
+  for (const char* suffix : {"-journal", "-wal", "-shm"}) ::unlink((path + suffix).c_str());
+}
+
+// Finalizes a statement when it goes out of scope.
+struct StatementDeleter {
+  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+// Resets a statement when a lookup ends, so no read transaction outlives the call.
+class ResetGuard {
+ public:
+  explicit ResetGuard(sqlite3_stmt* statement) : statement_(statement) {}
+  ~ResetGuard() { sqlite3_reset(statement_); }
+  ResetGuard(const ResetGuard&) = delete;
+  ResetGuard& operator=(const ResetGuard&) = delete;
+
+ private:
+  sqlite3_stmt* statement_;
+};
+
+class SqliteFile final : public EngineFile {
+ public:
+  SqliteFile(std::string path, std::string schema) : path_(std::move(path)), schema_(std::move(schema)) {}
+
+  const FileLayout& layout() const override { return layout_; }
+  const std::string& path() const override { return path_; }
+  uint64_t generation() const override { return generation_; }
+
+  std::string path_;
+  std::string schema_;
+  FileLayout layout_;
+  uint64_t generation_ = 0;
+  bool hasOwner = false;
+  bool attached = false;
+
+  // Per key: equal, at-or-after, first, last, after.
+  struct KeyStatements {
+    Statement equal, atOrAfter, first, last, after;
+  };
+  KeyStatements keys[2];
+  Statement byId, insert, update, remove;
+};
+
+class SqliteEngine final : public Engine {
+ public:
+  ~SqliteEngine() override { Stop(); }
+
+  Status Start(const EngineOptions& options) override {
+    if (db_) return kStatusSuccess;
+    options_ = options;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI |
+                      SQLITE_OPEN_NOMUTEX;
+    // The anchor is an empty main database beside the data files: SQLite names the journal of a
+    // commit that spans several files after it, which keeps such commits atomic. Where it cannot be
+    // made (a read-only directory) an in-memory main database serves, and reads still work.
+    const std::string anchor = options.anchorDirectory + kAnchorName;
+    int rc = sqlite3_open_v2(FileUri(anchor, "rwc").c_str(), &db_, flags, nullptr);
+    if (rc != SQLITE_OK) {
+      sqlite3_close(db_);
+      db_ = nullptr;
+      rc = sqlite3_open_v2(":memory:", &db_, flags, nullptr);
+      if (rc != SQLITE_OK) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+        return FromSqlite(rc);
+      }
+    }
+    sqlite3_extended_result_codes(db_, 0);
+    sqlite3_busy_timeout(db_, options.busyTimeoutMs);
+    sqlite3_limit(db_, SQLITE_LIMIT_ATTACHED, 125);
+    return kStatusSuccess;
+  }
+
+  void Stop() override {
+    if (!db_) return;
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    while (!files_.empty()) Close(files_.back().get());
+    sqlite3_close(db_);
+    db_ = nullptr;
+  }
+
+  Status Create(const std::string& path, const FileLayout& layout,
+                std::span<const uint8_t> description) override {
+    if (!db_) return kStatusManagerInactive;
+    // Built under a temporary name and renamed into place, so a failure leaves no half-made file and
+    // the file it replaces stays whole until the new one is complete.
+    const std::string temporary = path + ".new";
+    ::unlink(temporary.c_str());
+    RemoveSideFiles(temporary);
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(FileUri(temporary, "rwc").c_str(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
+    Status status = kStatusSuccess;
+    if (rc != SQLITE_OK) {
+      status = rc == SQLITE_CANTOPEN ? (errno == EACCES || errno == EROFS ? kStatusFileAccessDenied
+                                                                           : kStatusFileCreationIoError)
+                                     : FromSqlite(rc);
+    } else {
+      std::string schema =
+          "BEGIN;"
+          "CREATE TABLE vor_file(name TEXT PRIMARY KEY, value BLOB) WITHOUT ROWID;"
+          "CREATE TABLE records(id INTEGER PRIMARY KEY, k0 BLOB NOT NULL UNIQUE, k1 BLOB, "
+          "data BLOB NOT NULL);";
+      if (layout.keys.size() > 1) schema += "CREATE INDEX records_k1 ON records(k1);";
+      rc = sqlite3_exec(db, schema.c_str(), nullptr, nullptr, nullptr);
+      if (rc == SQLITE_OK) {
+        sqlite3_stmt* raw = nullptr;
+        rc = sqlite3_prepare_v2(db, "INSERT INTO vor_file(name, value) VALUES (?1, ?2)", -1, &raw,
+                                nullptr);
+        Statement insert(raw);
+        if (rc == SQLITE_OK) {
+          sqlite3_bind_text(raw, 1, "format", -1, SQLITE_STATIC);
+          sqlite3_bind_text(raw, 2, kFormatName, -1, SQLITE_STATIC);
+          rc = sqlite3_step(raw);
+          if (rc == SQLITE_DONE) {
+            sqlite3_reset(raw);
+            sqlite3_bind_text(raw, 1, "description", -1, SQLITE_STATIC);
+            sqlite3_bind_blob(raw, 2, description.data(), static_cast<int>(description.size()),
+                              SQLITE_STATIC);
+            rc = sqlite3_step(raw);
+          }
+          if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        }
+      }
+      if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+      if (rc != SQLITE_OK) status = FromSqlite(rc) == kStatusFileNotFound ? kStatusFileCreationIoError
+                                                                          : FromSqlite(rc);
+    }
+    if (sqlite3_close(db) != SQLITE_OK && status == kStatusSuccess) status = kStatusIoError;
+    if (status == kStatusSuccess && std::rename(temporary.c_str(), path.c_str()) != 0) {
+      status = errno == ENOSPC ? kStatusDiskFull : kStatusFileCreationIoError;
+    }
+    if (status != kStatusSuccess) {
+      ::unlink(temporary.c_str());
+      RemoveSideFiles(temporary);
+      return status;
+    }
+    RemoveSideFiles(path);  // a journal of the replaced file must never meet the new one
+    (void)layout;
+    return kStatusSuccess;
+  }
+
+  Status Open(const std::string& path, std::string_view owner, EngineFile** result) override {
+    if (!db_) return kStatusManagerInactive;
+    if (!FileExists(path)) return kStatusFileNotFound;
+    auto file = std::make_unique<SqliteFile>(path, "f" + std::to_string(++schemaCounter_));
+    Status status = Attach(*file);
+    if (status == kStatusSuccess) status = ReadDescription(*file, owner);
+    if (status == kStatusSuccess) status = PrepareStatements(*file);
+    if (status != kStatusSuccess) {
+      Detach(*file);
+      return status;
+    }
+    *result = file.get();
+    files_.push_back(std::move(file));
+    return kStatusSuccess;
+  }
+
+  Status Close(EngineFile* engineFile) override {
+    for (auto it = files_.begin(); it != files_.end(); ++it) {
+      if (it->get() != engineFile) continue;
+      if (!sqlite3_get_autocommit(db_)) return kStatusTransactionActive;
+      Status status = Detach(**it);
+      files_.erase(it);
+      return status;
+    }
+    return kStatusFileNotOpen;
+  }
+
+  Status SetOwner(EngineFile* engineFile, std::string_view owner) override {
+    auto* file = static_cast<SqliteFile*>(engineFile);
+    if (file->hasOwner) return kStatusOwnerAlreadySet;
+    const std::string digest = OwnerDigest(owner);
+    const std::string sql =
+        "INSERT INTO " + file->schema_ + ".vor_file(name, value) VALUES ('owner', ?1)";
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db_, sql.c_str(), -1, &raw, nullptr);
+    Statement statement(raw);
+    if (rc != SQLITE_OK) return FromSqlite(rc);
+    sqlite3_bind_blob(raw, 1, digest.data(), static_cast<int>(digest.size()), SQLITE_STATIC);
+    rc = sqlite3_step(raw);
+    if (rc != SQLITE_DONE) return FromSqlite(rc);
+    file->hasOwner = true;
+    return kStatusSuccess;
+  }
+
+  Status FindEqual(EngineFile* f, int key, const std::string& encoded, Row* row) override {
+    auto* file = static_cast<SqliteFile*>(f);
+    sqlite3_stmt* s = file->keys[key].equal.get();
+    ResetGuard reset(s);
+    sqlite3_bind_blob(s, 1, encoded.data(), static_cast<int>(encoded.size()), SQLITE_STATIC);
+    return StepRow(*file, s, row, kStatusKeyNotFound);
+  }
+
+  Status FindAtOrAfter(EngineFile* f, int key, const std::string& encoded, Row* row) override {
+    auto* file = static_cast<SqliteFile*>(f);
+    sqlite3_stmt* s = file->keys[key].atOrAfter.get();
+    ResetGuard reset(s);
+    sqlite3_bind_blob(s, 1, encoded.data(), static_cast<int>(encoded.size()), SQLITE_STATIC);
+    return StepRow(*file, s, row, kStatusEndOfFile);
+  }
+
+  Status FindFirst(EngineFile* f, int key, Row* row) override {
+    auto* file = static_cast<SqliteFile*>(f);
+    sqlite3_stmt* s = file->keys[key].first.get();
+    ResetGuard reset(s);
+    return StepRow(*file, s, row, kStatusEndOfFile);
+  }
+
+  Status FindLast(EngineFile* f, int key, Row* row) override {
+    auto* file = static_cast<SqliteFile*>(f);
+    sqlite3_stmt* s = file->keys[key].last.get();
+    ResetGuard reset(s);
+    return StepRow(*file, s, row, kStatusEndOfFile);
+  }
+
+  Status FindById(EngineFile* f, int64_t id, Row* row) override {
+    auto* file = static_cast<SqliteFile*>(f);
+    sqlite3_stmt* s = file->byId.get();
+    ResetGuard reset(s);
+    sqlite3_bind_int64(s, 1, id);
+    return StepRow(*file, s, row, kStatusKeyNotFound);
+  }
+
+  Status ScanAfter(EngineFile* f, int key, const std::string& encoded, int64_t id, size_t limit,
+                   RowBatch* batch) override {
+    auto* file = static_cast<SqliteFile*>(f);
+    sqlite3_stmt* s = file->keys[key].after.get();
+    ResetGuard reset(s);
+    batch->ids.clear();
+    batch->data.clear();
+    sqlite3_bind_blob(s, 1, encoded.data(), static_cast<int>(encoded.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(s, 2, id);
+    sqlite3_bind_int64(s, 3, static_cast<sqlite3_int64>(limit));
+    const size_t length = file->layout_.recordLength;
+    batch->data.reserve(limit * length);
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+      if (static_cast<size_t>(sqlite3_column_bytes(s, 1)) != length) return kStatusIoError;
+      batch->ids.push_back(sqlite3_column_int64(s, 0));
+      batch->data.append(static_cast<const char*>(sqlite3_column_blob(s, 1)), length);
+    }
+    return rc == SQLITE_DONE ? kStatusSuccess : FromSqlite(rc);
+  }
+
+  Status Insert(EngineFile* f, const uint8_t* record, int64_t* id) override {
+    auto* file = static_cast<SqliteFile*>(f);
+    sqlite3_stmt* s = file->insert.get();
+    ResetGuard reset(s);
+    const std::string k0 = EncodeKey(file->layout_.keys[0], record);
+    sqlite3_bind_blob(s, 1, k0.data(), static_cast<int>(k0.size()), SQLITE_STATIC);
+    std::string k1;
+    if (file->layout_.keys.size() > 1) {
+      k1 = EncodeKey(file->layout_.keys[1], record);
+      sqlite3_bind_blob(s, 2, k1.data(), static_cast<int>(k1.size()), SQLITE_STATIC);
+    } else {
+      sqlite3_bind_null(s, 2);
+    }
+    sqlite3_bind_blob(s, 3, record, file->layout_.recordLength, SQLITE_STATIC);
+    const int rc = sqlite3_step(s);
+    if (rc != SQLITE_DONE) return FromSqlite(rc);
+    *id = sqlite3_last_insert_rowid(db_);
+    ++file->generation_;
+    return kStatusSuccess;
+  }
+
+  Status Update(EngineFile* f, int64_t id, const uint8_t* record) override {
+    auto* file = static_cast<SqliteFile*>(f);
+    sqlite3_stmt* s = file->update.get();
+    ResetGuard reset(s);
+    sqlite3_bind_int64(s, 1, id);
+    std::string k1;
+    if (file->layout_.keys.size() > 1) {
+      k1 = EncodeKey(file->layout_.keys[1], record);
+      sqlite3_bind_blob(s, 2, k1.data(), static_cast<int>(k1.size()), SQLITE_STATIC);
+    } else {
+      sqlite3_bind_null(s, 2);
+    }
+    sqlite3_bind_blob(s, 3, record, file->layout_.recordLength, SQLITE_STATIC);
+    const int rc = sqlite3_step(s);
+    if (rc != SQLITE_DONE) return FromSqlite(rc);
+    ++file->generation_;
+    return sqlite3_changes(db_) == 1 ? kStatusSuccess : kStatusInvalidPositioning;
+  }
+
+  Status Delete(EngineFile* f, int64_t id) override {
+    auto* file = static_cast<SqliteFile*>(f);
+    sqlite3_stmt* s = file->remove.get();
+    ResetGuard reset(s);
+    sqlite3_bind_int64(s, 1, id);
+    const int rc = sqlite3_step(s);
+    if (rc != SQLITE_DONE) return FromSqlite(rc);
+    ++file->generation_;
+    return sqlite3_changes(db_) == 1 ? kStatusSuccess : kStatusInvalidPositioning;
+  }
+
+  Status Begin() override {
+    if (!db_) return kStatusManagerInactive;
+    if (!sqlite3_get_autocommit(db_)) return kStatusTransactionActive;
+    const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    return rc == SQLITE_OK ? kStatusSuccess : FromSqlite(rc);
+  }
+
+  Status Commit() override {
+    if (!db_ || sqlite3_get_autocommit(db_)) return kStatusTransactionActive;
+    const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return kStatusSuccess;
+    // A commit that cannot finish is abandoned whole rather than left hanging half-applied.
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    BumpAllGenerations();
+    return FromSqlite(rc) == kStatusIoError ? kStatusEndAbortTransactionError : FromSqlite(rc);
+  }
+
+  Status Rollback() override {
+    if (!db_ || sqlite3_get_autocommit(db_)) return kStatusTransactionActive;
+    const int rc = sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    BumpAllGenerations();
+    return rc == SQLITE_OK ? kStatusSuccess : FromSqlite(rc);
+  }
+
+  bool inTransaction() const override { return db_ && !sqlite3_get_autocommit(db_); }
+
+ private:
+  void BumpAllGenerations() {
+    for (auto& file : files_) ++file->generation_;
+  }
+
+  Status Attach(SqliteFile& file) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "ATTACH DATABASE ?1 AS ?2", -1, &raw, nullptr);
+    Statement attach(raw);
+    if (rc != SQLITE_OK) return FromSqlite(rc);
+    const std::string uri = FileUri(file.path_, "rw");
+    sqlite3_bind_text(raw, 1, uri.c_str(), -1, SQLITE_STATIC);
+    sqlite3_bind_text(raw, 2, file.schema_.c_str(), -1, SQLITE_STATIC);
+    rc = sqlite3_step(raw);
+    if (rc != SQLITE_DONE) {
+      const Status status = FromSqlite(rc);
+      return status == kStatusFileNotFound ? kStatusFileAccessDenied : status;
+    }
+    file.attached = true;
+    const std::string pragmas = "PRAGMA " + file.schema_ + ".journal_mode=" + options_.journalMode +
+                                ";PRAGMA " + file.schema_ + ".synchronous=" + options_.synchronous;
+    rc = sqlite3_exec(db_, pragmas.c_str(), nullptr, nullptr, nullptr);
+    // A read-only file refuses a change of journal mode; reading it still works.
+    if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_READONLY) return FromSqlite(rc);
+    return kStatusSuccess;
+  }
+
+  Status Detach(SqliteFile& file) {
+    for (auto& key : file.keys) key = {};
+    file.byId.reset();
+    file.insert.reset();
+    file.update.reset();
+    file.remove.reset();
+    if (!file.attached) return kStatusSuccess;
+    file.attached = false;
+    const std::string sql = "DETACH DATABASE " + file.schema_;
+    const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
+    return rc == SQLITE_OK ? kStatusSuccess : FromSqlite(rc);
+  }
+
+  Status ReadDescription(SqliteFile& file, std::string_view owner) {
+    const std::string sql = "SELECT name, value FROM " + file.schema_ + ".vor_file";
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db_, sql.c_str(), -1, &raw, nullptr);
+    Statement statement(raw);
+    if (rc != SQLITE_OK) {
+      const Status status = FromSqlite(rc);
+      return status == kStatusIoError ? kStatusNotAStoreFile : status;
+    }
+    bool formatSeen = false;
+    bool layoutSeen = false;
+    std::string ownerDigest;
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+      const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+      const auto* value = static_cast<const uint8_t*>(sqlite3_column_blob(raw, 1));
+      const size_t size = static_cast<size_t>(sqlite3_column_bytes(raw, 1));
+      if (name == "format") {
+        formatSeen = std::string(reinterpret_cast<const char*>(value), size) == kFormatName;
+      } else if (name == "description") {
+        layoutSeen = ParseFileDescription({value, size}, &file.layout_) == kStatusSuccess;
+      } else if (name == "owner") {
+        ownerDigest.assign(reinterpret_cast<const char*>(value), size);
+        file.hasOwner = true;
+      }
+    }
+    if (rc != SQLITE_DONE) {
+      const Status status = FromSqlite(rc);
+      return status == kStatusIoError ? kStatusNotAStoreFile : status;
+    }
+    if (!formatSeen || !layoutSeen || file.layout_.keys.size() > 2) return kStatusNotAStoreFile;
+    if (file.hasOwner && OwnerDigest(owner) != ownerDigest) return kStatusInvalidOwner;
+    return kStatusSuccess;
+  }
+
+  Status Prepare(const std::string& sql, Statement* out) {
+    sqlite3_stmt* raw = nullptr;
+    const int rc = sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    out->reset(raw);
+    if (rc == SQLITE_OK) return kStatusSuccess;
+    const Status status = FromSqlite(rc);
+    return status == kStatusIoError ? kStatusNotAStoreFile : status;
+  }
+
+  Status PrepareStatements(SqliteFile& file) {
+    const std::string table = file.schema_ + ".records";
+    const std::string columns = "SELECT id, data FROM " + table;
+    Status status = kStatusSuccess;
+    auto prepare = [&](const std::string& sql, Statement* out) {
+      if (status == kStatusSuccess) status = Prepare(sql, out);
+    };
+    prepare(columns + " WHERE k0 = ?1", &file.keys[0].equal);
+    prepare(columns + " WHERE k0 >= ?1 ORDER BY k0 LIMIT 1", &file.keys[0].atOrAfter);
+    prepare(columns + " ORDER BY k0 LIMIT 1", &file.keys[0].first);
+    prepare(columns + " ORDER BY k0 DESC LIMIT 1", &file.keys[0].last);
+    prepare(columns + " WHERE k0 > ?1 ORDER BY k0 LIMIT ?3", &file.keys[0].after);
+    if (file.layout_.keys.size() > 1) {
+      prepare(columns + " WHERE k1 = ?1 ORDER BY k1, id LIMIT 1", &file.keys[1].equal);
+      prepare(columns + " WHERE k1 >= ?1 ORDER BY k1, id LIMIT 1", &file.keys[1].atOrAfter);
+      prepare(columns + " ORDER BY k1, id LIMIT 1", &file.keys[1].first);
+      prepare(columns + " ORDER BY k1 DESC, id DESC LIMIT 1", &file.keys[1].last);
+      prepare(columns + " WHERE (k1, id) > (?1, ?2) ORDER BY k1, id LIMIT ?3", &file.keys[1].after);
+    }
+    prepare(columns + " WHERE id = ?1", &file.byId);
+    prepare("INSERT INTO " + table + "(k0, k1, data) VALUES (?1, ?2, ?3)", &file.insert);
+    prepare("UPDATE " + table + " SET k1 = ?2, data = ?3 WHERE id = ?1", &file.update);
+    prepare("DELETE FROM " + table + " WHERE id = ?1", &file.remove);
+    return status;
+  }
+
+  Status StepRow(const SqliteFile& file, sqlite3_stmt* s, Row* row, Status none) {
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_DONE) return none;
+    if (rc != SQLITE_ROW) return FromSqlite(rc);
+    const size_t length = file.layout_.recordLength;
+    if (static_cast<size_t>(sqlite3_column_bytes(s, 1)) != length) return kStatusIoError;
+    row->id = sqlite3_column_int64(s, 0);
+    row->data.assign(static_cast<const char*>(sqlite3_column_blob(s, 1)), length);
+    return kStatusSuccess;
+  }
+
+  sqlite3* db_ = nullptr;
+  EngineOptions options_;
+  uint64_t schemaCounter_ = 0;
+  std::vector<std::unique_ptr<SqliteFile>> files_;
+};
+
+}  // namespace
+
+std::unique_ptr<Engine> MakeSqliteEngine() { return std::make_unique<SqliteEngine>(); }
+
+}  // namespace vor::store
