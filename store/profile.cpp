@@ -1,4 +1,4 @@
-// profile.cpp: the settings-file reader and writer: line classification, lookups, in-place rewrites.
+// profile.cpp: the settings-file reader and writer: line kinds, lookups and in-place rewrites.
 #include "profile.h"
 
 #include <fcntl.h>
@@ -256,7 +256,8 @@ void Profile::Set(std::string_view section, std::string_view key, std::string_vi
 
   std::string entry = std::string(key) + "=" + cleanValue;
   for (size_t i = 0; i < lines_.size(); ++i) {
-    if (lines_[i].kind != LineKind::kSection || !EqualsIgnoringAsciiCase(Name(lines_[i]), section)) {
+    if (lines_[i].kind != LineKind::kSection ||
+        !EqualsIgnoringAsciiCase(Name(lines_[i]), section)) {
       continue;
     }
     size_t insertAt = i + 1;

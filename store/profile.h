@@ -69,20 +69,20 @@ class Profile {
 
   // Writes Serialize() to path through a new file beside it ("<path>.tmp.<pid>.<n>") that is
   // flushed to disk and then renamed over path, so that path always holds either the old or the
-  // new text. An existing file keeps its permission bits. false when any step fails; the temporary
-  // file is then removed and path is untouched.
+  // new text. An existing file keeps its permission bits; a symbolic link at path is replaced by
+  // the file. false when any step fails; the temporary file is then removed and path is untouched.
   [[nodiscard]] bool Save(const std::string& path) const;
 
  private:
   enum class LineKind { kOther, kSection, kEntry };
 
   struct Line {
-    std::string text;        // the line without its ending
-    std::string_view ending; // "", "\n" or "\r\n"; always a literal, so copies stay valid
+    std::string text;         // the line without its ending
+    std::string_view ending;  // "", "\n" or "\r\n"; always a literal, so copies stay valid
     LineKind kind = LineKind::kOther;
-    size_t nameStart = 0;    // section name or key: text.substr(nameStart, nameLength)
+    size_t nameStart = 0;  // section name or key: text.substr(nameStart, nameLength)
     size_t nameLength = 0;
-    size_t valueStart = 0;   // entry only: first byte after the '=' and the blanks following it
+    size_t valueStart = 0;  // entry only: first byte after the '=' and the blanks following it
   };
 
   static Line MakeLine(std::string text, std::string_view ending, bool firstLine);

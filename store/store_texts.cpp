@@ -42,29 +42,14 @@ constexpr FileBlock kFileBlocks[] = {
 // What follows the file word at each offset of a block. The backup texts name the backup file, so
 // they have no "file" of their own after the word.
 constexpr std::array<const char*, texts::kFileTextsPerBlock> kBlockSuffixes = {
-    " file not found",
-    " file will be backed up as",
-    " file will be restored from",
-    " file open error",
-    " file create error",
-    " file close error",
-    " file trans begin error",
-    " file trans end error",
-    " file get equal error",
-    " file get first error",
-    " file get next error",
-    " file get last error",
-    " file get gteq error",
-    " file insert error",
-    " file update error",
-    " file get lock error",
-    " file delete error",
-    " file unlock error",
-    " file illegal key change",
-    " backup file open error",
-    " backup file close error",
-    " backup file write error",
-    " backup file read error",
+    " file not found",          " file will be backed up as", " file will be restored from",
+    " file open error",         " file create error",         " file close error",
+    " file trans begin error",  " file trans end error",      " file get equal error",
+    " file get first error",    " file get next error",       " file get last error",
+    " file get gteq error",     " file insert error",         " file update error",
+    " file get lock error",     " file delete error",         " file unlock error",
+    " file illegal key change", " backup file open error",    " backup file close error",
+    " backup file write error", " backup file read error",
 };
 
 // The order in which the whole-set backup and restore visit the files.
@@ -200,7 +185,8 @@ class TextTable {
     }
     for (const FileBlock& block : kFileBlocks) {
       for (size_t offset = 0; offset < kBlockSuffixes.size(); ++offset) {
-        Put(block.base + static_cast<int>(offset), std::string(block.word) + kBlockSuffixes[offset]);
+        Put(block.base + static_cast<int>(offset),
+            std::string(block.word) + kBlockSuffixes[offset]);
       }
     }
     for (size_t i = 0; i < std::size(kStatusTexts); ++i) {
