@@ -117,6 +117,18 @@ Status RecordManager::Fetch(Position& position, int16_t base, int key, uint8_t* 
   if (position.key < 0) return kStatusInvalidPositioning;
   if (position.key != key) return kStatusDifferentKeyNumber;
   const size_t length = layout.recordLength;
+  // With other programs sharing the files their changes must show in a walk at once, which a
+  // read-ahead of this process cannot know of: each get next then reads one fresh record.
+  if (locking_) {
+    const Status status = engine_->ScanAfter(file, key, position.currentKey, position.currentId, 1,
+                                             &position.ahead);
+    if (status != kStatusSuccess) return status;
+    if (position.ahead.ids.empty()) return kStatusEndOfFile;
+    row->id = position.ahead.ids[0];
+    row->data.assign(position.ahead.data, 0, length);
+    ClearReadAhead(position);
+    return kStatusSuccess;
+  }
   if (position.aheadKey == key && position.aheadGeneration == file->generation() &&
       position.aheadNext < position.ahead.ids.size()) {
     const size_t at = position.aheadNext++;

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,12 +99,14 @@ class SqliteFile final : public EngineFile {
 
   const FileLayout& layout() const override { return layout_; }
   const std::string& path() const override { return path_; }
-  uint64_t generation() const override { return generation_; }
+  uint64_t generation() const override { return *generation_; }
 
   std::string path_;
   std::string schema_;
   FileLayout layout_;
-  uint64_t generation_ = 0;
+  // Shared by every open instance of the same data file, so a change through one position makes
+  // the read-ahead of the others stale too.
+  uint64_t* generation_ = nullptr;
   bool hasOwner = false;
   bool attached = false;
 
@@ -218,6 +221,7 @@ class SqliteEngine final : public Engine {
     if (!db_) return kStatusManagerInactive;
     if (!FileExists(path)) return kStatusFileNotFound;
     auto file = std::make_unique<SqliteFile>(path, "f" + std::to_string(++schemaCounter_));
+    file->generation_ = &generations_[path];
     Status status = Attach(*file);
     if (status == kStatusSuccess) status = ReadDescription(*file, owner);
     if (status == kStatusSuccess) status = PrepareStatements(*file);
@@ -334,7 +338,7 @@ class SqliteEngine final : public Engine {
     const int rc = sqlite3_step(s);
     if (rc != SQLITE_DONE) return FromSqlite(rc);
     *id = sqlite3_last_insert_rowid(db_);
-    ++file->generation_;
+    ++*file->generation_;
     return kStatusSuccess;
   }
 
@@ -353,7 +357,7 @@ class SqliteEngine final : public Engine {
     sqlite3_bind_blob(s, 3, record, file->layout_.recordLength, SQLITE_STATIC);
     const int rc = sqlite3_step(s);
     if (rc != SQLITE_DONE) return FromSqlite(rc);
-    ++file->generation_;
+    ++*file->generation_;
     return sqlite3_changes(db_) == 1 ? kStatusSuccess : kStatusInvalidPositioning;
   }
 
@@ -364,7 +368,7 @@ class SqliteEngine final : public Engine {
     sqlite3_bind_int64(s, 1, id);
     const int rc = sqlite3_step(s);
     if (rc != SQLITE_DONE) return FromSqlite(rc);
-    ++file->generation_;
+    ++*file->generation_;
     return sqlite3_changes(db_) == 1 ? kStatusSuccess : kStatusInvalidPositioning;
   }
 
@@ -396,7 +400,7 @@ class SqliteEngine final : public Engine {
 
  private:
   void BumpAllGenerations() {
-    for (auto& file : files_) ++file->generation_;
+    for (auto& file : files_) ++*file->generation_;
   }
 
   Status Attach(SqliteFile& file) {
@@ -517,6 +521,7 @@ class SqliteEngine final : public Engine {
   sqlite3* db_ = nullptr;
   EngineOptions options_;
   uint64_t schemaCounter_ = 0;
+  std::map<std::string, uint64_t> generations_;  // node-based: addresses stay valid
   std::vector<std::unique_ptr<SqliteFile>> files_;
 };
 
