@@ -17,6 +17,8 @@ void CVorView::OnUpdate(CVorView*, int, const Hint&) { update(); }
 
 bool CVorView::commandEnabled(int) const { return false; }
 
+bool CVorView::commandChecked(int) const { return false; }
+
 bool CVorView::handlesCommand(int) const { return false; }
 
 void CVorView::onCommand(int) {}

@@ -30,14 +30,21 @@ class CVorView : public QWidget {
   // The window's own commands (record commands, its menu items): whether one is enabled now and
   // what it does. The frame asks these for every command it does not handle itself.
   virtual bool commandEnabled(int commandId) const;
+  // Whether a command of the window shows a check mark (an option that is on).
+  virtual bool commandChecked(int commandId) const;
   virtual bool handlesCommand(int commandId) const;
   virtual void onCommand(int commandId);
 
   // The window's own menus, shown by the frame between File and View while it is active.
   struct MenuItem {
-    int commandId = 0;  // 0 = separator
+    MenuItem() = default;
+    MenuItem(int command, QString itemText, QKeySequence key = {},
+             std::vector<MenuItem> items = {})
+        : commandId(command), text(std::move(itemText)), shortcut(key), submenu(std::move(items)) {}
+    int commandId = 0;  // 0 = separator (or a submenu when submenu is not empty)
     QString text;
     QKeySequence shortcut;
+    std::vector<MenuItem> submenu;  // a cascading menu titled text
   };
   struct Menu {
     QString title;

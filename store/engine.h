@@ -40,8 +40,8 @@ class EngineFile {
   virtual ~EngineFile() = default;
   virtual const FileLayout& layout() const = 0;
   virtual const std::string& path() const = 0;
-  // Changes on every insert, update or delete made through this engine, so a read-ahead knows when
-  // it went stale.
+  // Changes on every insert, delete or key-changing update made through this engine, so a
+  // read-ahead knows when the order it read went stale.
   virtual uint64_t generation() const = 0;
 };
 
@@ -76,7 +76,10 @@ class Engine {
 
   // 5 when key 0 (or another unique key) exists already.
   virtual Status Insert(EngineFile* file, const uint8_t* record, int64_t* id) = 0;
-  virtual Status Update(EngineFile* file, int64_t id, const uint8_t* record) = 0;
+  // *keysMoved tells whether the update changed a key, and so the record's place in some order
+  // (only then does the file's generation change: a read-ahead stays valid across updates that
+  // only change a record's content).
+  virtual Status Update(EngineFile* file, int64_t id, const uint8_t* record, bool* keysMoved) = 0;
   virtual Status Delete(EngineFile* file, int64_t id) = 0;
 
   // One transaction over every open file. 37 when one is active already (Begin) or none is (End).

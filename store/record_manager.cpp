@@ -36,6 +36,7 @@ Status RecordManager::Start(std::string_view optionsText, const EngineOptions& e
 void RecordManager::Stop() {
   if (!started_) return;
   engine_->Stop();
+  positions_.clear();
   locks_.ReleaseAll();
   openCounts_.clear();
   started_ = false;
@@ -53,6 +54,7 @@ Status RecordManager::Open(Position& position, const std::string& path, std::str
   position = Position{};
   position.file = file;
   ++openCounts_[path];
+  positions_[file].push_back(&position);
   return kStatusSuccess;
 }
 
@@ -61,8 +63,12 @@ Status RecordManager::Close(Position& position) {
   if (!position.isOpen()) return kStatusFileNotOpen;
   const std::string path = position.file->path();
   ReleaseLock(position);
-  const Status status = engine_->Close(position.file);
+  EngineFile* file = position.file;
+  const Status status = engine_->Close(file);
   if (status != kStatusSuccess) return status;
+  auto& open = positions_[file];
+  open.erase(std::remove(open.begin(), open.end(), &position), open.end());
+  if (open.empty()) positions_.erase(file);
   position = Position{};
   if (--openCounts_[path] <= 0) {
     openCounts_.erase(path);
@@ -139,9 +145,13 @@ Status RecordManager::Fetch(Position& position, int16_t base, int key, uint8_t* 
   }
   // A walk reads ahead in growing batches and releases the engine between them, so a long walk
   // costs one query per batch and never holds other processes off.
-  position.aheadSize = position.aheadKey == key
-                           ? std::min(kLargestReadAhead, std::max(kFirstReadAhead, position.aheadSize * 2))
-                           : kFirstReadAhead;
+  // The batch grows while the walk goes undisturbed; after a change it starts small again, so a
+  // job that updates as it walks does not re-read large batches at every step.
+  const bool undisturbed =
+      position.aheadKey == key && position.aheadGeneration == file->generation();
+  position.aheadSize = undisturbed ? std::min(kLargestReadAhead,
+                                              std::max(kFirstReadAhead, position.aheadSize * 2))
+                                   : kFirstReadAhead;
   const Status status = engine_->ScanAfter(file, key, position.currentKey, position.currentId,
                                            position.aheadSize, &position.ahead);
   if (status != kStatusSuccess) {
@@ -243,8 +253,22 @@ Status RecordManager::Update(Position& position, const uint8_t* record) {
     const Status probe = locks_.Probe(position.file->path(), slot);
     if (probe != kStatusSuccess) return probe;
   }
-  const Status status = engine_->Update(position.file, position.currentId, record);
+  bool keysMoved = true;
+  const Status status = engine_->Update(position.file, position.currentId, record, &keysMoved);
   if (status != kStatusSuccess) return status;
+  if (!keysMoved) {
+    // Every order stands: a walk reading ahead on any position only needs the new content of
+    // this record, if it has yet to reach it.
+    const size_t length = layout.recordLength;
+    for (Position* other : positions_[position.file]) {
+      for (size_t i = other->aheadNext; i < other->ahead.ids.size(); ++i) {
+        if (other->ahead.ids[i] == position.currentId) {
+          std::memcpy(other->ahead.data.data() + i * length, record, length);
+          break;
+        }
+      }
+    }
+  }
   SetCurrent(position, position.key, position.currentId, record);
   ReleaseLock(position);
   return kStatusSuccess;

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine.h"
 #include "record_locks.h"
@@ -95,6 +96,8 @@ class RecordManager {
   std::unique_ptr<Engine> engine_;
   RecordLocks locks_;
   std::map<std::string, int> openCounts_;
+  // The open positions of each file, so an update can bring their read-aheads up to date.
+  std::map<EngineFile*, std::vector<Position*>> positions_;
   bool started_ = false;
   bool locking_ = false;
 };

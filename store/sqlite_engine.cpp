@@ -109,13 +109,15 @@ class SqliteFile final : public EngineFile {
   uint64_t* generation_ = nullptr;
   bool hasOwner = false;
   bool attached = false;
+  std::string ownerDigest;  // kept to check the owner of every further open
+  int opens = 0;            // positions sharing this attachment
 
   // Per key: equal, at-or-after, first, last, after.
   struct KeyStatements {
     Statement equal, atOrAfter, first, last, after;
   };
   KeyStatements keys[2];
-  Statement byId, insert, update, remove;
+  Statement byId, insert, update, updateContent, remove;
 };
 
 class SqliteEngine final : public Engine {
@@ -151,7 +153,10 @@ class SqliteEngine final : public Engine {
   void Stop() override {
     if (!db_) return;
     if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    while (!files_.empty()) Close(files_.back().get());
+    while (!files_.empty()) {
+      files_.back()->opens = 1;
+      Close(files_.back().get());
+    }
     sqlite3_close(db_);
     db_ = nullptr;
   }
@@ -220,6 +225,17 @@ class SqliteEngine final : public Engine {
   Status Open(const std::string& path, std::string_view owner, EngineFile** result) override {
     if (!db_) return kStatusManagerInactive;
     if (!FileExists(path)) return kStatusFileNotFound;
+    // Every position on one file shares one attachment: a second attachment of the same file
+    // could not join a transaction already begun, and would make the transaction reserve the file
+    // twice.
+    for (auto& open : files_) {
+      if (open->path_ != path) continue;
+      if (open->hasOwner && OwnerDigest(owner) != open->ownerDigest) return kStatusInvalidOwner;
+      ++open->opens;
+      *result = open.get();
+      return kStatusSuccess;
+    }
+    if (!sqlite3_get_autocommit(db_)) return kStatusTransactionActive;
     auto file = std::make_unique<SqliteFile>(path, "f" + std::to_string(++schemaCounter_));
     file->generation_ = &generations_[path];
     Status status = Attach(*file);
@@ -229,6 +245,7 @@ class SqliteEngine final : public Engine {
       Detach(*file);
       return status;
     }
+    file->opens = 1;
     *result = file.get();
     files_.push_back(std::move(file));
     return kStatusSuccess;
@@ -237,6 +254,10 @@ class SqliteEngine final : public Engine {
   Status Close(EngineFile* engineFile) override {
     for (auto it = files_.begin(); it != files_.end(); ++it) {
       if (it->get() != engineFile) continue;
+      if ((*it)->opens > 1) {
+        --(*it)->opens;
+        return kStatusSuccess;
+      }
       if (!sqlite3_get_autocommit(db_)) return kStatusTransactionActive;
       Status status = Detach(**it);
       files_.erase(it);
@@ -259,6 +280,7 @@ class SqliteEngine final : public Engine {
     rc = sqlite3_step(raw);
     if (rc != SQLITE_DONE) return FromSqlite(rc);
     file->hasOwner = true;
+    file->ownerDigest = digest;
     return kStatusSuccess;
   }
 
@@ -342,14 +364,32 @@ class SqliteEngine final : public Engine {
     return kStatusSuccess;
   }
 
-  Status Update(EngineFile* f, int64_t id, const uint8_t* record) override {
+  Status Update(EngineFile* f, int64_t id, const uint8_t* record, bool* keysMoved) override {
     auto* file = static_cast<SqliteFile*>(f);
+    std::string k1;
+    const bool twoKeys = file->layout_.keys.size() > 1;
+    if (twoKeys) k1 = EncodeKey(file->layout_.keys[1], record);
+    // First as a change of content only (key 0 never changes; key 1 as it was), which leaves every
+    // order as it is; only when key 1 moved, the full update.
+    {
+      sqlite3_stmt* s = file->updateContent.get();
+      ResetGuard reset(s);
+      sqlite3_bind_int64(s, 1, id);
+      if (twoKeys) {
+        sqlite3_bind_blob(s, 2, k1.data(), static_cast<int>(k1.size()), SQLITE_STATIC);
+      }
+      sqlite3_bind_blob(s, 3, record, file->layout_.recordLength, SQLITE_STATIC);
+      const int rc = sqlite3_step(s);
+      if (rc != SQLITE_DONE) return FromSqlite(rc);
+      if (sqlite3_changes(db_) == 1) {
+        *keysMoved = false;
+        return kStatusSuccess;
+      }
+    }
     sqlite3_stmt* s = file->update.get();
     ResetGuard reset(s);
     sqlite3_bind_int64(s, 1, id);
-    std::string k1;
-    if (file->layout_.keys.size() > 1) {
-      k1 = EncodeKey(file->layout_.keys[1], record);
+    if (twoKeys) {
       sqlite3_bind_blob(s, 2, k1.data(), static_cast<int>(k1.size()), SQLITE_STATIC);
     } else {
       sqlite3_bind_null(s, 2);
@@ -358,6 +398,7 @@ class SqliteEngine final : public Engine {
     const int rc = sqlite3_step(s);
     if (rc != SQLITE_DONE) return FromSqlite(rc);
     ++*file->generation_;
+    *keysMoved = true;
     return sqlite3_changes(db_) == 1 ? kStatusSuccess : kStatusInvalidPositioning;
   }
 
@@ -430,6 +471,7 @@ class SqliteEngine final : public Engine {
     file.byId.reset();
     file.insert.reset();
     file.update.reset();
+    file.updateContent.reset();
     file.remove.reset();
     if (!file.attached) return kStatusSuccess;
     file.attached = false;
@@ -460,6 +502,7 @@ class SqliteEngine final : public Engine {
         layoutSeen = ParseFileDescription({value, size}, &file.layout_) == kStatusSuccess;
       } else if (name == "owner") {
         ownerDigest.assign(reinterpret_cast<const char*>(value), size);
+        file.ownerDigest = ownerDigest;
         file.hasOwner = true;
       }
     }
@@ -503,6 +546,10 @@ class SqliteEngine final : public Engine {
     prepare(columns + " WHERE id = ?1", &file.byId);
     prepare("INSERT INTO " + table + "(k0, k1, data) VALUES (?1, ?2, ?3)", &file.insert);
     prepare("UPDATE " + table + " SET k1 = ?2, data = ?3 WHERE id = ?1", &file.update);
+    prepare(file.layout_.keys.size() > 1
+                ? "UPDATE " + table + " SET data = ?3 WHERE id = ?1 AND k1 = ?2"
+                : "UPDATE " + table + " SET data = ?3 WHERE id = ?1",
+            &file.updateContent);
     prepare("DELETE FROM " + table + " WHERE id = ?1", &file.remove);
     return status;
   }

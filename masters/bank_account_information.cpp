@@ -1,0 +1,362 @@
+// CVor6Form: the Bank Account Information window.
+#include "masters/bank_account_information.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "masters/bank_ids.h"
+#include "resources/command_ids.h"
+#include "resources/string_ids.h"
+#include "resources/strings.h"
+#include "shell/conversions.h"
+#include "shell/document.h"
+#include "shell/messages.h"
+#include "shell/record_text.h"
+
+namespace {
+
+using namespace vor::bank;
+
+QString ControlName(int id) { return QStringLiteral("c%1").arg(id); }
+
+QLineEdit* MakeEdit(QWidget* parent, int id, int maxLength, const QString& label) {
+  auto* edit = new QLineEdit(parent);
+  edit->setObjectName(ControlName(id));
+  edit->setAccessibleName(label);
+  edit->setMaxLength(maxLength);
+  return edit;
+}
+
+void AddRow(QFormLayout* form, const QString& label, QWidget* field) {
+  auto* text = new QLabel(label, form->parentWidget());
+  text->setBuddy(field);
+  form->addRow(text, field);
+}
+
+RecordWindowSpec InformationSpec() {
+  RecordWindowSpec spec;
+  spec.templateNumber = vor::window::kBankAccountInformation;
+  spec.kind = RecordKind::kBank;
+  spec.updateRight = vor::right::kBankAccount;
+  spec.messages = {kInfoChanged, kDeleteConfirm, kNotUpdated, kNothingSelected,
+                   kHasActivity, kEmptyList,     kNoPrevious, kNoNext};
+  spec.hasOkButton = true;
+  spec.selectorAcceptsTyping = true;
+  // The reconciliation dialogs change the account this window shows while it waits for them; it
+  // takes up their changes itself when they return.
+  spec.ignoredBankSenders = {8, 9};
+  spec.menuNoun = QStringLiteral("Account");
+  spec.deleteMenuText = QStringLiteral("&Delete Account");
+  return spec;
+}
+
+}  // namespace
+
+bool BankAccountHasActivity(const BankRecord& bank) {
+  for (double amount :
+       {bank.balance, bank.checksThisMonth, bank.withdrawalsThisMonth, bank.depositsThisMonth,
+        bank.serviceChargesThisYear, bank.miscChargesThisYear, bank.interestThisYear}) {
+    if (!AmountIsZero(amount)) return true;
+  }
+  return false;
+}
+
+CVor6Form::CVor6Form(CVorDoc& document, QWidget* parent)
+    : RecordWindow(document, InformationSpec(), parent) {
+  setObjectName(QStringLiteral("d%1").arg(vor::window::kBankAccountInformation));
+  setWindowTitle(TitleText(vor::text::kBankAccountInformationTitle));
+
+  QComboBox* bankId = selector();
+  bankId->setObjectName(ControlName(kBankIdSelector));
+  bankId->setAccessibleName(QStringLiteral("Bank ID"));
+  bankId->setMinimumContentsLength(4);
+  bankId->setMaximumWidth(fontMetrics().averageCharWidth() * 12);
+
+  description_ = MakeEdit(this, kDescription, 30, QStringLiteral("Description"));
+  accountId_ = MakeEdit(this, kAccountId, 30, QStringLiteral("Account ID"));
+  description_->setMinimumWidth(fontMetrics().averageCharWidth() * 32);
+
+  auto* required = new QGroupBox(QStringLiteral("Required Fields"), this);
+  auto* requiredForm = new QFormLayout(required);
+  AddRow(requiredForm, QStringLiteral("Bank ID"), bankId);
+  AddRow(requiredForm, QStringLiteral("Description"), description_);
+  AddRow(requiredForm, QStringLiteral("Account ID"), accountId_);
+
+  auto* typeBox = new QGroupBox(QStringLiteral("Account Type"), this);
+  auto* typeLayout = new QVBoxLayout(typeBox);
+  auto makeRadio = [&](int id, const QString& text) {
+    auto* radio = new QRadioButton(text, typeBox);
+    radio->setObjectName(ControlName(id));
+    radio->setAccessibleName(text);
+    typeLayout->addWidget(radio);
+    WatchField(radio);
+    return radio;
+  };
+  checking_ = makeRadio(kChecking, QStringLiteral("Checking"));
+  savings_ = makeRadio(kSavings, QStringLiteral("Savings"));
+  creditCard_ = makeRadio(kCreditCard, QStringLiteral("Credit Card"));
+  other_ = makeRadio(kOther, QStringLiteral("Other"));
+  typeLayout->addStretch();
+
+  auto* overdraftBox = new QGroupBox(QStringLiteral("Overdraft Information"), this);
+  auto* overdraftLayout = new QFormLayout(overdraftBox);
+  overdraftAllowed_ = new QCheckBox(QStringLiteral("Overdraft Allowed"), overdraftBox);
+  overdraftAllowed_->setObjectName(ControlName(kOverdraftAllowed));
+  overdraftAllowed_->setAccessibleName(QStringLiteral("Overdraft Allowed"));
+  overdraftLayout->addRow(overdraftAllowed_);
+  maximumAmount_ = MakeEdit(this, kMaximumAmount, 12, QStringLiteral("Maximum Amount"));
+  AddRow(overdraftLayout, QStringLiteral("Maximum Amount"), maximumAmount_);
+
+  auto* newAccount = new QGroupBox(QStringLiteral("New Account Information"), this);
+  auto* newForm = new QFormLayout(newAccount);
+  startingCheck_ = MakeEdit(this, kStartingCheck, 6, QStringLiteral("Starting Check #"));
+  startingBalance_ = MakeEdit(this, kStartingBalance, 12, QStringLiteral("Starting Balance"));
+  // The number fields are as wide as their longest entry, not the window.
+  const int amountWidth = fontMetrics().horizontalAdvance(QStringLiteral("9,999,999.99")) * 3 / 2;
+  for (QLineEdit* number : {maximumAmount_, startingCheck_, startingBalance_}) {
+    number->setAlignment(Qt::AlignRight);
+    number->setMaximumWidth(amountWidth);
+  }
+  AddRow(newForm, QStringLiteral("Starting Check #"), startingCheck_);
+  AddRow(newForm, QStringLiteral("Starting Balance"), startingBalance_);
+
+  for (QLineEdit* edit :
+       {description_, accountId_, maximumAmount_, startingCheck_, startingBalance_}) {
+    WatchField(edit);
+  }
+  WatchField(overdraftAllowed_);
+
+  QPushButton* ok = MakeOkButton();
+  // A save that failed after its validation leaves nothing for a later display to keep.
+  connect(ok, &QPushButton::clicked, this, [this] { keepStartingValues_ = false; });
+  QPushButton* cancel = MakeCancelButton();
+  const QString statsText = LoadText(kShowStats, "Show Stats...");
+  showStats_ = new QPushButton(statsText, this);
+  showStats_->setObjectName(ControlName(kShowStats));
+  showStats_->setAccessibleName(statsText);
+  connect(showStats_, &QPushButton::clicked, this, &CVor6Form::ShowStats);
+  const QString reconcileText = LoadText(kReconcile, "Reconcile...");
+  reconcile_ = new QPushButton(reconcileText, this);
+  reconcile_->setObjectName(ControlName(kReconcile));
+  reconcile_->setAccessibleName(reconcileText);
+  connect(reconcile_, &QPushButton::clicked, this, &CVor6Form::Reconcile);
+  AddUpdateButton(reconcile_);
+
+  auto* buttons = new QVBoxLayout;
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  buttons->addSpacing(12);
+  buttons->addWidget(showStats_);
+  buttons->addWidget(reconcile_);
+  buttons->addStretch();
+
+  auto* fields = new QGridLayout;
+  fields->addWidget(required, 0, 0, 1, 2);
+  fields->addWidget(typeBox, 1, 0);
+  fields->addWidget(overdraftBox, 1, 1);
+  fields->addWidget(newAccount, 2, 0, 1, 2);
+  fields->setRowStretch(3, 1);
+
+  auto* layout = new QHBoxLayout(this);
+  layout->addLayout(fields, 1);
+  layout->addLayout(buttons);
+
+  setTabOrder(bankId, description_);
+  setTabOrder(description_, accountId_);
+  setTabOrder(accountId_, checking_);
+  setTabOrder(checking_, savings_);
+  setTabOrder(savings_, creditCard_);
+  setTabOrder(creditCard_, other_);
+  setTabOrder(other_, overdraftAllowed_);
+  setTabOrder(overdraftAllowed_, maximumAmount_);
+  setTabOrder(maximumAmount_, startingCheck_);
+  setTabOrder(startingCheck_, startingBalance_);
+  setTabOrder(startingBalance_, ok);
+
+  Open();
+}
+
+CVor6Form::~CVor6Form() {
+  // Hiding the dying window takes the focus from the selector, and the combo box then reports its
+  // text as chosen: nothing may load into a window whose fields are gone.
+  QObject::disconnect(selector(), nullptr, this, nullptr);
+}
+
+int16_t CVor6Form::CheckedType() const {
+  if (checking_->isChecked()) return kTypeChecking;
+  if (savings_->isChecked()) return kTypeSavings;
+  if (creditCard_->isChecked()) return kTypeCreditCard;
+  return kTypeOther;
+}
+
+void CVor6Form::CheckType(int16_t accountType) {
+  switch (accountType) {
+    case kTypeChecking:
+      checking_->setChecked(true);
+      break;
+    case kTypeSavings:
+      savings_->setChecked(true);
+      break;
+    case kTypeCreditCard:
+      creditCard_->setChecked(true);
+      break;
+    default:
+      other_->setChecked(true);
+      break;
+  }
+}
+
+void CVor6Form::ShowFields(const RecordBuffer& record) {
+  const BankRecord& bank = record.as<BankRecord>();
+  description_->setText(FromRecordText(bank.description));
+  accountId_->setText(FromRecordText(bank.accountId));
+  CheckType(bank.accountType);
+  overdraftAllowed_->setChecked(bank.overdraftAllowed != 0);
+  maximumAmount_->setText(bank.overdraftAllowed != 0 ? FormatAmount(bank.maxOverdraft) : QString());
+  if (!keepStartingValues_) {
+    startingCheck_->clear();
+    startingBalance_->clear();
+  }
+  keepStartingValues_ = false;
+}
+
+void CVor6Form::ClearFieldValues() {
+  keepStartingValues_ = false;
+  description_->clear();
+  accountId_->clear();
+  checking_->setChecked(true);
+  overdraftAllowed_->setChecked(false);
+  maximumAmount_->setText(FormatAmount(0));
+  startingCheck_->setText(FormatCheckNumber(0));
+  startingBalance_->setText(FormatAmount(0));
+}
+
+bool CVor6Form::ValidateFields() {
+  keepStartingValues_ = false;
+  auto refuse = [this](int textNumber, QWidget* field) {
+    InputErrorMessage(this, textNumber);
+    field->setFocus();
+    return false;
+  };
+
+  int16_t bankId = 0;
+  if (!ParseSmallNumber(SelectorText(), &bankId) || bankId < 1 || bankId > 99) {
+    return refuse(kBankIdRange, selector());
+  }
+  const QString idText = QString::number(bankId);
+  // The pattern reads the key from the selector's text: give it the number as parsed.
+  if (selector()->currentText() != idText) selector()->setEditText(idText);
+  const bool shownId = isRecordShown() && shownRecord().as<BankRecord>().bankId == bankId;
+  if (!shownId && KeyExists(idText)) return refuse(kBankIdUsed, selector());
+
+  if (description_->text().trimmed().isEmpty()) return refuse(kDescriptionRequired, description_);
+
+  const int16_t type = CheckedType();
+  double maximum = 0;
+  if (overdraftAllowed_->isChecked()) {
+    if (type != kTypeChecking && type != kTypeCreditCard) {
+      return refuse(kOverdraftNotAllowed, overdraftAllowed_);
+    }
+    if (!ParseAmount(maximumAmount_->text(), &maximum)) {
+      return refuse(kMaximumNotValid, maximumAmount_);
+    }
+  }
+  maximumAmount_->setText(FormatAmount(maximum));
+
+  int32_t startingCheck = 0;
+  if (!startingCheck_->text().isEmpty() &&
+      !ParseCheckNumber(startingCheck_->text(), &startingCheck)) {
+    return refuse(kStartingCheckNotValid, startingCheck_);
+  }
+  if (startingCheck != 0 && type != kTypeChecking) {
+    return refuse(kStartingCheckCheckingOnly, startingCheck_);
+  }
+  startingCheck_->setText(FormatCheckNumber(startingCheck));
+
+  double startingBalance = 0;
+  if (!startingBalance_->text().isEmpty() &&
+      !ParseAmount(startingBalance_->text(), &startingBalance)) {
+    return refuse(kStartingBalanceNotValid, startingBalance_);
+  }
+  // A credit card's balance is what is owed, kept as a negative amount.
+  if (type == kTypeCreditCard && AmountGreater(startingBalance, 0)) {
+    startingBalance = -startingBalance;
+  }
+  startingBalance_->setText(FormatAmount(startingBalance));
+
+  maxOverdraft_ = maximum;
+  startingCheckNumber_ = startingCheck;
+  startingBalanceAmount_ = RoundToCent(startingBalance);
+  keepStartingValues_ = true;
+  return true;
+}
+
+void CVor6Form::CopyFieldsInto(RecordBuffer& record) {
+  BankRecord& bank = record.as<BankRecord>();
+  ToRecordText(description_->text(), bank.description);
+  ToRecordText(accountId_->text(), bank.accountId);
+  bank.accountType = CheckedType();
+  bank.overdraftAllowed = overdraftAllowed_->isChecked() ? 1 : 0;
+  bank.maxOverdraft = maxOverdraft_;
+}
+
+void CVor6Form::InitNewRecord(RecordBuffer& record) {
+  // Everything else of a new account (statistics, latest activity, statement charges) is zero.
+  BankRecord& bank = record.as<BankRecord>();
+  bank.balance = startingBalanceAmount_;
+  // The next check number proposed is the high number plus 1: the starting number itself (-1 and
+  // so 0 when none was given).
+  bank.highManualCheck = startingCheckNumber_ - 1;
+  bank.highRegularCheck = startingCheckNumber_ - 1;
+  bank.statementDate = TodayDayNumber();
+  bank.statementBalance = startingBalanceAmount_;
+}
+
+bool CVor6Form::HasActivity(const RecordBuffer& record) const {
+  return BankAccountHasActivity(record.as<BankRecord>());
+}
+
+bool CVor6Form::SelectionMade() {
+  if (selector()->currentIndex() >= 0 && isRecordShown()) return true;
+  InputErrorMessage(this, kNothingSelected);
+  selector()->setFocus();
+  return false;
+}
+
+void CVor6Form::ShowStats() {
+  if (!SelectionMade()) return;
+  // The statistics window opens on currentBank, which the load of the shown account set.
+  document().OpenOrActivateWindow(vor::window::kBankAccountStatistics);
+}
+
+void CVor6Form::Reconcile() {
+  if (!canUpdate() || !SelectionMade()) return;
+  const int16_t bankId = shownRecord().as<BankRecord>().bankId;
+  document().OpenOrActivateWindow(kReconcileDialog);
+
+  // The reconciliation may have updated the account: take up its changeCount so that a save here
+  // does not fail as a concurrent change.
+  RecordBuffer stored = file().NewBuffer();
+  stored.as<BankRecord>().bankId = bankId;
+  if (file().Read(stored, false) != 0) {
+    const QString key = QString::number(bankId);
+    FileErrorMessage(this, vor::text::kFileReadError, file().fileTextNumber(), &key);
+    return;
+  }
+  if (file().ChangeCount(stored) != loadedChangeCount() && isRecordShown() &&
+      shownRecord().as<BankRecord>().bankId == bankId) {
+    // The pattern keeps loadedChangeCount to itself; reloading is the one way to take up the new
+    // counter, and shows the reconciled figures too.
+    ReloadShown();
+  }
+  selector()->setFocus();
+}

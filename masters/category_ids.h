@@ -1,0 +1,71 @@
+// Control, command and text numbers of the two category windows.
+#ifndef ORVANA_MASTERS_CATEGORY_IDS_H
+#define ORVANA_MASTERS_CATEGORY_IDS_H
+
+namespace vor::category {
+
+// Category Information (dialog 100): controls.
+inline constexpr int kNameId = 101;  // the selector; accepts a typed new name
+inline constexpr int kDescriptionId = 102;
+inline constexpr int kIncomeId = 103;
+inline constexpr int kExpenseId = 104;
+inline constexpr int kTaxDeductibleId = 105;
+inline constexpr int kMonthlyBudgetId = 106;
+inline constexpr int kYearlyBudgetId = 107;
+inline constexpr int kLevelId = 108;
+inline constexpr int kSummaryOnlyId = 109;
+inline constexpr int kShowStatsId = 110;
+inline constexpr int kSummarizeId = 111;
+
+// Category Information: the "&Options" menu's "&Allow No Category".
+inline constexpr int kAllowNoCategoryCommand = 120;
+
+// Entry limits: the record's text widths less the terminator, the parsers' lengths.
+inline constexpr int kNameLength = 30;
+inline constexpr int kDescriptionLength = 30;
+inline constexpr int kBudgetLength = 12;
+inline constexpr int kLevelLength = 4;
+
+// Category Statistics (dialog 200): controls, all read-only but the pick list.
+inline constexpr int kStatsNameId = 201;
+inline constexpr int kStatsDescriptionId = 202;
+inline constexpr int kStatsThisMonthId = 203;
+inline constexpr int kStatsLastMonthId = 204;
+inline constexpr int kStatsThisYearId = 205;
+inline constexpr int kStatsLastYearId = 206;
+inline constexpr int kStatsActivityNameId = 207;
+inline constexpr int kStatsActivityAmountId = 208;
+inline constexpr int kStatsActivityDateId = 209;
+inline constexpr int kStatsActivityCheckId = 210;
+
+// Category Statistics: the "&Adjust" menu, one command per total.
+inline constexpr int kAdjustThisMonthCommand = 9047;
+inline constexpr int kAdjustLastMonthCommand = 9048;
+inline constexpr int kAdjustThisYearCommand = 9049;
+inline constexpr int kAdjustLastYearCommand = 9050;
+// The input box takes one character less than this (its buffer's terminator): an amount's 12.
+inline constexpr int kAdjustInputLength = 13;
+
+// Texts of both windows.
+inline constexpr int kTextUnsavedChanges = 9200;    // "Category info was changed, are you sure?"
+inline constexpr int kTextDeleteConfirm = 9201;     // "This category will be deleted, ..."
+inline constexpr int kTextSaveFailed = 9202;        // "Category was not updated, ..."
+inline constexpr int kTextNameRequired = 9204;      // "Category name is required"
+inline constexpr int kTextNameUsed = 9205;          // "Category name is already used"
+inline constexpr int kTextTypeRequired = 9206;      // "Category type must be income or expense"
+inline constexpr int kTextIncomeNotTax = 9207;      // "Only expense categories can be tax ..."
+inline constexpr int kTextBadMonthlyBudget = 9208;  // "Monthly budget is not a valid amount"
+inline constexpr int kTextBadYearlyBudget = 9209;   // "Yearly budget is not a valid amount"
+inline constexpr int kTextBadLevel = 9210;          // "Summarization level is not a valid number"
+inline constexpr int kTextNothingSelected = 9211;   // "A category name must be selected ..."
+inline constexpr int kTextHasActivity = 9212;       // "This category has activity and can not ..."
+inline constexpr int kTextEmptyList = 9213;         // "There are no category records to select"
+inline constexpr int kTextNoPrevious = 9214;
+inline constexpr int kTextNoNext = 9215;
+inline constexpr int kTextAdjustCaption = 9216;  // "Adjust Category Statistics"
+inline constexpr int kTextAdjustPrompt = 9217;   // "Enter new total payment amount"
+inline constexpr int kTextInvalidAmount = 9218;  // "Input is not a valid amount"
+
+}  // namespace vor::category
+
+#endif  // ORVANA_MASTERS_CATEGORY_IDS_H

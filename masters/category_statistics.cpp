@@ -1,0 +1,253 @@
+// The Category Statistics window: read-only totals and latest activity, and the Adjust commands.
+#include "masters/category_statistics.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "masters/category_ids.h"
+#include "resources/command_ids.h"
+#include "resources/string_ids.h"
+#include "resources/strings.h"
+#include "shell/conversions.h"
+#include "shell/document.h"
+#include "shell/input_box.h"
+#include "shell/messages.h"
+#include "shell/presenter.h"
+#include "shell/record_text.h"
+#include "voriobt.h"
+
+namespace {
+
+using namespace vor::category;
+
+RecordWindowSpec StatisticsWindow() {
+  RecordWindowSpec window;
+  window.templateNumber = vor::window::kCategoryStatistics;
+  window.kind = RecordKind::kCategory;
+  window.updateRight = vor::right::kCategory;
+  window.messages.unsavedChanges = kTextUnsavedChanges;
+  window.messages.deleteConfirm = kTextDeleteConfirm;
+  window.messages.saveFailed = kTextSaveFailed;
+  window.messages.nothingSelected = kTextNothingSelected;
+  window.messages.hasActivity = kTextHasActivity;
+  window.messages.emptyList = kTextEmptyList;
+  window.messages.noPrevious = kTextNoPrevious;
+  window.messages.noNext = kTextNoNext;
+  window.hasOkButton = false;
+  window.selectorAcceptsTyping = false;
+  window.addsKeyOnAddedHint = true;
+  window.menuNoun = QStringLiteral("Category");
+  window.deleteMenuText = QStringLiteral("&Delete Category");
+  return window;
+}
+
+// The total each Adjust command sets, with its menu text.
+struct AdjustRow {
+  int command;
+  const char* menuText;
+  Amount CategoryRecord::*field;
+};
+constexpr AdjustRow kAdjustRows[] = {
+    {kAdjustThisMonthCommand, "Total Activity &This Month", &CategoryRecord::thisMonthTotal},
+    {kAdjustLastMonthCommand, "Total Activity &Last Month", &CategoryRecord::lastMonthTotal},
+    {kAdjustThisYearCommand, "Total Activity This &Year", &CategoryRecord::thisYearTotal},
+    {kAdjustLastYearCommand, "Total Activity Last Y&ear", &CategoryRecord::lastYearTotal},
+};
+
+const AdjustRow* AdjustRowOf(int commandId) {
+  for (const AdjustRow& row : kAdjustRows) {
+    if (row.command == commandId) return &row;
+  }
+  return nullptr;
+}
+
+QLineEdit* MakeDisplay(QWidget* parent, int id, const QString& accessibleName, int widthChars,
+                       bool number) {
+  auto* edit = new QLineEdit(parent);
+  edit->setObjectName(QStringLiteral("c%1").arg(id));
+  edit->setAccessibleName(accessibleName);
+  edit->setReadOnly(true);
+  edit->setFocusPolicy(Qt::ClickFocus);
+  edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * widthChars);
+  if (number) edit->setAlignment(Qt::AlignRight);
+  return edit;
+}
+
+QLabel* BuddyLabel(const QString& text, QWidget* buddy) {
+  auto* label = new QLabel(text);
+  label->setBuddy(buddy);
+  return label;
+}
+
+}  // namespace
+
+CVor2Form::CVor2Form(CVorDoc& document, QWidget* parent)
+    : RecordWindow(document, StatisticsWindow(), parent) {
+  setObjectName(QStringLiteral("d%1").arg(vor::window::kCategoryStatistics));
+  setWindowTitle(TitleText(vor::text::kCategoryStatisticsTitle));
+  BuildLayout();
+  Open();
+}
+
+CVor2Form::~CVor2Form() = default;
+
+void CVor2Form::BuildLayout() {
+  selector()->setObjectName(QStringLiteral("c%1").arg(kStatsNameId));
+  selector()->setAccessibleName(QStringLiteral("Name"));
+  selector()->setMinimumWidth(fontMetrics().averageCharWidth() * (kNameLength + 4));
+  description_ = MakeDisplay(this, kStatsDescriptionId, QStringLiteral("Description"),
+                             kDescriptionLength + 4, false);
+  thisMonth_ = MakeDisplay(this, kStatsThisMonthId, QStringLiteral("This Month"), 16, true);
+  lastMonth_ = MakeDisplay(this, kStatsLastMonthId, QStringLiteral("Last Month"), 16, true);
+  thisYear_ = MakeDisplay(this, kStatsThisYearId, QStringLiteral("This Year"), 16, true);
+  lastYear_ = MakeDisplay(this, kStatsLastYearId, QStringLiteral("Last Year"), 16, true);
+  activityName_ =
+      MakeDisplay(this, kStatsActivityNameId, QStringLiteral("Name"), kNameLength + 4, false);
+  activityAmount_ = MakeDisplay(this, kStatsActivityAmountId, QStringLiteral("Amount"), 16, true);
+  activityDate_ = MakeDisplay(this, kStatsActivityDateId, QStringLiteral("Date"), 12, false);
+  activityCheck_ = MakeDisplay(this, kStatsActivityCheckId, QStringLiteral("Check #"), 12, false);
+  cancel_ = MakeCancelButton();
+
+  auto* select = new QGroupBox(QStringLiteral("Select Category"), this);
+  auto* selectLayout = new QFormLayout(select);
+  selectLayout->addRow(BuddyLabel(QStringLiteral("&Name"), selector()), selector());
+  selectLayout->addRow(BuddyLabel(QStringLiteral("Description"), description_), description_);
+
+  auto* totals = new QGroupBox(QStringLiteral("Total Activity"), this);
+  auto* totalsLayout = new QGridLayout(totals);
+  totalsLayout->addWidget(BuddyLabel(QStringLiteral("This Month"), thisMonth_), 0, 0);
+  totalsLayout->addWidget(thisMonth_, 0, 1);
+  totalsLayout->addWidget(BuddyLabel(QStringLiteral("Last Month"), lastMonth_), 0, 2);
+  totalsLayout->addWidget(lastMonth_, 0, 3);
+  totalsLayout->addWidget(BuddyLabel(QStringLiteral("This Year"), thisYear_), 1, 0);
+  totalsLayout->addWidget(thisYear_, 1, 1);
+  totalsLayout->addWidget(BuddyLabel(QStringLiteral("Last Year"), lastYear_), 1, 2);
+  totalsLayout->addWidget(lastYear_, 1, 3);
+  totalsLayout->setColumnStretch(1, 1);
+  totalsLayout->setColumnStretch(3, 1);
+
+  auto* activity = new QGroupBox(QStringLiteral("Last Activity"), this);
+  auto* activityLayout = new QGridLayout(activity);
+  activityLayout->addWidget(BuddyLabel(QStringLiteral("Name"), activityName_), 0, 0);
+  activityLayout->addWidget(activityName_, 0, 1, 1, 3);
+  activityLayout->addWidget(BuddyLabel(QStringLiteral("Amount"), activityAmount_), 1, 0);
+  activityLayout->addWidget(activityAmount_, 1, 1);
+  activityLayout->addWidget(BuddyLabel(QStringLiteral("Date"), activityDate_), 1, 2);
+  activityLayout->addWidget(activityDate_, 1, 3);
+  activityLayout->addWidget(BuddyLabel(QStringLiteral("Check #"), activityCheck_), 2, 2);
+  activityLayout->addWidget(activityCheck_, 2, 3);
+  activityLayout->setColumnStretch(1, 1);
+  activityLayout->setColumnStretch(3, 1);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(cancel_);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(select);
+  layout->addWidget(totals);
+  layout->addWidget(activity);
+  layout->addLayout(buttons);
+}
+
+// ---- Fields -------------------------------------------------------------------------------------
+
+void CVor2Form::ShowFields(const RecordBuffer& record) {
+  const CategoryRecord& category = record.as<CategoryRecord>();
+  description_->setText(FromRecordText(category.description));
+  thisMonth_->setText(FormatAmount(category.thisMonthTotal));
+  lastMonth_->setText(FormatAmount(category.lastMonthTotal));
+  thisYear_->setText(FormatAmount(category.thisYearTotal));
+  lastYear_->setText(FormatAmount(category.lastYearTotal));
+  activityName_->clear();
+  activityAmount_->clear();
+  activityDate_->clear();
+  activityCheck_->clear();
+  if (category.summaryOnly != 0) {
+    // A summary's latest activity is the last summarization: its text and day, no amount.
+    activityName_->setText(FromRecordText(category.lastActivityName));
+    activityDate_->setText(FormatDate(category.lastActivityDate));
+  } else if (!AmountIsZero(category.lastActivityAmount)) {
+    activityName_->setText(FromRecordText(category.lastActivityName));
+    activityAmount_->setText(FormatAmount(category.lastActivityAmount));
+    activityDate_->setText(FormatDate(category.lastActivityDate));
+    activityCheck_->setText(
+        FormatCheckKeyText(category.lastActivityBankId, category.lastActivityCheckNumber));
+  }
+}
+
+void CVor2Form::ClearFieldValues() {
+  for (QLineEdit* edit : {description_, thisMonth_, lastMonth_, thisYear_, lastYear_, activityName_,
+                          activityAmount_, activityDate_, activityCheck_}) {
+    edit->clear();
+  }
+}
+
+void CVor2Form::CopyFieldsInto(RecordBuffer&) {
+  // Nothing to copy: the window has no OK button, its one-field changes go through Adjust.
+}
+
+bool CVor2Form::HasActivity(const RecordBuffer& record) const {
+  const CategoryRecord& category = record.as<CategoryRecord>();
+  return !AmountIsZero(category.thisMonthTotal) || !AmountIsZero(category.thisYearTotal);
+}
+
+// ---- Adjusting ----------------------------------------------------------------------------------
+
+void CVor2Form::Adjust(int commandId) {
+  const AdjustRow* row = AdjustRowOf(commandId);
+  if (row == nullptr || !canUpdate()) return;
+  RecordBuffer record;
+  if (!LockShownForChange(record)) return;
+  Amount& field = record.as<CategoryRecord>().*(row->field);
+  QString typed = FormatAmount(field);
+  double value = 0;
+  for (;;) {
+    if (InputBox(this, kTextAdjustCaption, kTextAdjustPrompt, &typed, kAdjustInputLength) !=
+        vor::kAnswerOk) {
+      UnlockRecord(record);
+      return;
+    }
+    if (ParseAmount(typed, &value)) break;
+    InputErrorMessage(this, kTextInvalidAmount);
+  }
+  field = RoundToCent(value);
+  UpdateLockedRecord(record);
+}
+
+// ---- Commands -----------------------------------------------------------------------------------
+
+bool CVor2Form::handlesCommand(int commandId) const {
+  return AdjustRowOf(commandId) != nullptr || RecordWindow::handlesCommand(commandId);
+}
+
+bool CVor2Form::commandEnabled(int commandId) const {
+  if (AdjustRowOf(commandId) != nullptr) return canUpdate();
+  return RecordWindow::commandEnabled(commandId);
+}
+
+void CVor2Form::onCommand(int commandId) {
+  if (AdjustRowOf(commandId) != nullptr) {
+    Adjust(commandId);
+    return;
+  }
+  RecordWindow::onCommand(commandId);
+}
+
+std::vector<CVorView::Menu> CVor2Form::windowMenus() const {
+  std::vector<Menu> menus = RecordWindow::windowMenus();
+  Menu adjust;
+  adjust.title = QStringLiteral("&Adjust");
+  for (const AdjustRow& row : kAdjustRows) {
+    adjust.items.push_back({row.command, QString::fromLatin1(row.menuText), {}});
+  }
+  menus.push_back(adjust);
+  return menus;
+}

@@ -1,0 +1,52 @@
+// CVor2Form: the Category Statistics window, which shows a category's totals and latest activity
+// and lets a user with the category update right overwrite any one total.
+#ifndef ORVANA_MASTERS_CATEGORY_STATISTICS_H
+#define ORVANA_MASTERS_CATEGORY_STATISTICS_H
+
+#include "masters/record_window.h"
+
+class QLineEdit;
+class QPushButton;
+
+class CVor2Form : public RecordWindow {
+  Q_OBJECT
+
+ public:
+  explicit CVor2Form(CVorDoc& document, QWidget* parent = nullptr);
+  ~CVor2Form() override;
+
+  // The pattern's commands and the four Adjust commands (9047 to 9050), which like Delete need
+  // the category update right.
+  bool commandEnabled(int commandId) const override;
+  bool handlesCommand(int commandId) const override;
+  void onCommand(int commandId) override;
+  // The pattern's Edit menu and "&Adjust".
+  std::vector<Menu> windowMenus() const override;
+
+  // Sets one total of the shown category to an amount typed into the input box, under the
+  // changeCount check: 9211 with nothing shown, 9173 when the record changed since it was loaded,
+  // 9218 and the box again for an entry that is no amount; Cancel leaves the record as it was.
+  void Adjust(int commandId);
+
+ protected:
+  void ShowFields(const RecordBuffer& record) override;
+  void ClearFieldValues() override;
+  void CopyFieldsInto(RecordBuffer& record) override;
+  bool HasActivity(const RecordBuffer& record) const override;
+
+ private:
+  void BuildLayout();
+
+  QLineEdit* description_ = nullptr;
+  QLineEdit* thisMonth_ = nullptr;
+  QLineEdit* lastMonth_ = nullptr;
+  QLineEdit* thisYear_ = nullptr;
+  QLineEdit* lastYear_ = nullptr;
+  QLineEdit* activityName_ = nullptr;
+  QLineEdit* activityAmount_ = nullptr;
+  QLineEdit* activityDate_ = nullptr;
+  QLineEdit* activityCheck_ = nullptr;
+  QPushButton* cancel_ = nullptr;
+};
+
+#endif  // ORVANA_MASTERS_CATEGORY_STATISTICS_H

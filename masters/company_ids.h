@@ -1,0 +1,105 @@
+// Control, command and text numbers of the three company windows (information, special options,
+// statistics).
+#ifndef ORVANA_MASTERS_COMPANY_IDS_H
+#define ORVANA_MASTERS_COMPANY_IDS_H
+
+namespace vor::company {
+
+// Texts the three windows share.
+inline constexpr int kUnsavedChangesText = 9219;  // "Company info was changed, are you sure?"
+inline constexpr int kDeleteConfirmText = 9220;   // "This company will be deleted, are you sure?"
+inline constexpr int kNotUpdatedText = 9221;    // "Company was not updated, due to previous error"
+inline constexpr int kNameRequiredText = 9222;  // "Company name is required"
+inline constexpr int kNameUsedText = 9223;      // "Company name is already used"
+inline constexpr int kNothingSelectedText = 9224;  // "A company name must be selected prior ..."
+inline constexpr int kHasActivityText = 9225;  // "This company has activity and can not be deleted"
+inline constexpr int kEmptyListText = 9226;
+inline constexpr int kNoPreviousText = 9227;
+inline constexpr int kNoNextText = 9228;
+inline constexpr int kUsuallyDueInvalidText =
+    9229;  // "Usually due is not a valid day of the month"
+
+}  // namespace vor::company
+
+// Company Information (dialog 300).
+namespace vor::company_information {
+
+inline constexpr int kName = 301;  // the selector; typing a new name makes a new company
+inline constexpr int kAddress1 = 302;
+inline constexpr int kAddress2 = 303;
+inline constexpr int kCity = 304;
+inline constexpr int kState = 305;
+inline constexpr int kZip = 306;
+inline constexpr int kPhone = 307;
+inline constexpr int kContact = 308;
+inline constexpr int kAccount = 309;
+inline constexpr int kNotes = 310;
+inline constexpr int kMoreInfo = 311;      // leads on to special options
+inline constexpr int kShowStats = 312;     // leads on to company statistics
+inline constexpr int kShowBills = 313;     // leads on to the company's bills
+inline constexpr int kShowPayments = 314;  // leads on to the company's payments
+
+}  // namespace vor::company_information
+
+// Company Special Options (dialog 400).
+namespace vor::company_special_options {
+
+inline constexpr int kCompany = 401;  // the selector, a pick list
+inline constexpr int kCategory = 402;
+inline constexpr int kDescription = 403;
+inline constexpr int kUsuallyDue = 404;
+inline constexpr int kOnHold = 405;
+inline constexpr int kNoChecks = 406;
+inline constexpr int kForm941Required = 407;
+inline constexpr int kTaxId = 408;
+
+}  // namespace vor::company_special_options
+
+// Company Statistics (dialog 500).
+namespace vor::company_statistics {
+
+inline constexpr int kName = 501;  // the selector, a pick list
+inline constexpr int kThisMonth = 502;
+inline constexpr int kLastMonth = 503;
+inline constexpr int kThisYear = 504;
+inline constexpr int kLastYear = 505;
+inline constexpr int kCurrentDueAmount = 506;
+inline constexpr int kCurrentDueDate = 507;
+inline constexpr int kCurrentDueCount = 508;
+inline constexpr int kDisputedAmount = 509;
+inline constexpr int kDisputedDate = 510;
+inline constexpr int kDisputedCount = 511;
+inline constexpr int kLastActivityAmount = 512;
+inline constexpr int kLastActivityDate = 513;
+inline constexpr int kLastActivityCheck = 514;
+
+// The Adjust commands.
+inline constexpr int kAdjustThisMonth = 9047;
+inline constexpr int kAdjustLastMonth = 9048;
+inline constexpr int kAdjustThisYear = 9049;
+inline constexpr int kAdjustLastYear = 9050;
+inline constexpr int kAdjustCurrentDueAmount = 550;
+inline constexpr int kAdjustCurrentDueDate = 551;
+inline constexpr int kAdjustCurrentDueCount = 552;
+inline constexpr int kAdjustDisputedAmount = 553;
+inline constexpr int kAdjustDisputedDate = 554;
+inline constexpr int kAdjustDisputedCount = 555;
+
+// Captions and prompts of the Adjust input boxes, and their input errors.
+inline constexpr int kStatisticsCaption = 9230;  // "Adjust Company Statistics"
+inline constexpr int kTotalPrompt = 9231;        // "Enter new total payment amount"
+inline constexpr int kCurrentDueCaption = 9232;  // "Adjust Current Due Info"
+inline constexpr int kCurrentDueAmountPrompt = 9233;
+inline constexpr int kCurrentDueDatePrompt = 9234;
+inline constexpr int kCurrentDueCountPrompt = 9235;
+inline constexpr int kDisputedCaption = 9236;  // "Adjust Disputed Bills Info"
+inline constexpr int kDisputedAmountPrompt = 9237;
+inline constexpr int kDisputedDatePrompt = 9238;
+inline constexpr int kDisputedCountPrompt = 9239;
+inline constexpr int kInvalidAmountText = 9218;  // "Input is not a valid amount"
+inline constexpr int kInvalidDateText = 9263;    // "Input is not a valid date"
+inline constexpr int kInvalidNumberText = 9264;  // "Input is not a valid number"
+
+}  // namespace vor::company_statistics
+
+#endif  // ORVANA_MASTERS_COMPANY_IDS_H

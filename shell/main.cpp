@@ -1,0 +1,82 @@
+// vormain: the entry point of The Orvana.
+#include <QApplication>
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QIcon>
+#include <cstdio>
+#include <cstring>
+
+#include "shell/application.h"
+#include "shell/help_window.h"
+#include "shell/window_catalog.h"
+
+namespace {
+
+const QCommandLineOption& DataDirOption() {
+  static const QCommandLineOption option(
+      QStringLiteral("data-dir"),
+      QStringLiteral("Work in <dir>: read VOR0300.INI there and find the data files from there."),
+      QStringLiteral("dir"));
+  return option;
+}
+
+void DescribeProgram(QCoreApplication& application, QCommandLineParser& parser) {
+  application.setApplicationName(QStringLiteral("vormain"));
+  application.setOrganizationName(QStringLiteral("Orvana"));
+  application.setApplicationVersion(QStringLiteral("3.10"));
+  parser.setApplicationDescription(
+      QStringLiteral("The Orvana: bill paying and check register. The settings file VOR0300.INI "
+                     "and, unless it says otherwise, the data files are found in the current "
+                     "directory."));
+  parser.addHelpOption();
+  parser.addVersionOption();
+  parser.addOption(DataDirOption());
+}
+
+// --help and --version only print, so they must work where no display is reachable.
+bool OnlyPrints(int argc, char* argv[]) {
+  static const char* const kPrintingOptions[] = {"-h",         "--help", "-?",
+                                                 "--help-all", "-v",     "--version"};
+  for (int i = 1; i < argc; ++i) {
+    for (const char* option : kPrintingOptions) {
+      if (std::strcmp(argv[i], option) == 0) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  if (OnlyPrints(argc, argv)) {
+    QCoreApplication printer(argc, argv);
+    QCommandLineParser parser;
+    DescribeProgram(printer, parser);
+    parser.process(printer);  // prints and ends the program
+    return 0;
+  }
+
+  QApplication app(argc, argv);
+  QCommandLineParser parser;
+  DescribeProgram(app, parser);
+  parser.process(app);  // an unknown option is reported and ends the program
+
+  // Before anything else: the settings path and the store's relative directories follow it.
+  if (parser.isSet(DataDirOption()) && !QDir::setCurrent(parser.value(DataDirOption()))) {
+    std::fprintf(stderr, "vormain: cannot work in %s\n", qPrintable(parser.value(DataDirOption())));
+    return 1;
+  }
+
+  // Desktops without an icon theme (and the offscreen platform) still find the freedesktop names.
+  QIcon::setFallbackThemeName(QStringLiteral("hicolor"));
+  if (QIcon::themeName().isEmpty()) QIcon::setThemeName(QStringLiteral("hicolor"));
+
+  WindowCatalog catalog;
+  RegisterWindows(catalog);
+  VorApplication orvana(std::move(catalog), VorApplication::Options{},
+                        [](QWidget* owner, int topic) { vor::HelpWindow::Show(owner, topic); });
+  if (!orvana.Start()) return 1;
+  return app.exec();
+}

@@ -1,0 +1,193 @@
+// The sign-on dialog and the sign-on procedure.
+#include "shell/sign_on.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include "resources/command_ids.h"
+#include "resources/string_ids.h"
+#include "resources/strings.h"
+#include "shell/conversions.h"
+#include "shell/document.h"
+#include "shell/messages.h"
+#include "shell/record_text.h"
+#include "shell/settings.h"
+
+namespace {
+
+using namespace vor::sign_on;
+
+QString ControlName(int id) { return QStringLiteral("c%1").arg(id); }
+
+QString LabelText(int number, const char* fallback) {
+  return QLatin1Char('&') + LoadText(number, fallback);
+}
+
+void ShowUserGone(QWidget* owner, const QString& name) {
+  FileErrorMessage(owner, vor::text::kFileReadConcurrencyError, vor::text::kSecurityFileError,
+                   &name);
+}
+
+bool SuperUserPasswordGiven() {
+  const QString password = ReadSettingText(vor::setting::kPassword, vor::setting::kPasswordSize);
+  const QString superUser =
+      ReadSettingText(vor::setting::kSuperUserPassword, vor::setting::kPasswordSize,
+                      QLatin1String(vor::setting::kDefaultSuperUserPassword));
+  // An empty super-user password would otherwise let in everyone whose file has no "Password".
+  return !password.isEmpty() && password == superUser;
+}
+
+}  // namespace
+
+CSignOnDialog::CSignOnDialog(QWidget* owner, HelpHandler help)
+    : QDialog(owner), help_(std::move(help)) {
+  setObjectName(QStringLiteral("d%1").arg(vor::window::kSignOn));
+  setWindowTitle(LoadText(kCaptionText, "Welcome to The Orvana"));
+
+  auto* group = new QGroupBox(tr("Please Sign On"), this);
+  names_ = new QComboBox(group);
+  names_->setObjectName(ControlName(kNameList));
+  names_->setEditable(false);
+  names_->setMinimumContentsLength(kNameLength);
+  password_ = new QLineEdit(group);
+  password_->setObjectName(ControlName(kPasswordField));
+  password_->setEchoMode(QLineEdit::Password);
+  password_->setMaxLength(kPasswordLength);
+
+  auto* nameLabel = new QLabel(LabelText(kNameLabelText, "Name"), group);
+  nameLabel->setBuddy(names_);
+  auto* passwordLabel = new QLabel(LabelText(kPasswordLabelText, "Password"), group);
+  passwordLabel->setBuddy(password_);
+  names_->setAccessibleName(LoadText(kNameLabelText, "Name"));
+  password_->setAccessibleName(LoadText(kPasswordLabelText, "Password"));
+
+  auto* fields = new QFormLayout(group);
+  fields->addRow(nameLabel, names_);
+  fields->addRow(passwordLabel, password_);
+
+  auto* buttons = new QDialogButtonBox(this);
+  ok_ = buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole);
+  ok_->setObjectName(ControlName(kOkButton));
+  ok_->setAccessibleName(tr("OK"));
+  ok_->setDefault(true);
+  QPushButton* cancel = buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
+  cancel->setObjectName(ControlName(kCancelButton));
+  cancel->setAccessibleName(tr("Cancel"));
+  connect(buttons, &QDialogButtonBox::accepted, this, &CSignOnDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &CSignOnDialog::reject);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(group);
+  layout->addWidget(buttons);
+
+  auto* helpKey = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  connect(helpKey, &QShortcut::activated, this, [this] {
+    if (help_) help_(this, vor::window::HelpTopic(vor::window::kSignOn));
+  });
+
+  FillNames();
+  connect(names_, &QComboBox::currentIndexChanged, this, &CSignOnDialog::NameSelected);
+  names_->setFocus();
+}
+
+CSignOnDialog::~CSignOnDialog() = default;
+
+void CSignOnDialog::FillNames() {
+  SecurityRecord user{};
+  for (int16_t result = STARTSEC(&user, 0, 1); result == 0; result = NEXTSEC(&user, 0, 1)) {
+    names_->addItem(FromRecordText(user.name).left(kNameLength));
+  }
+  if (names_->count() == 0) return;
+  names_->setCurrentIndex(0);
+  ReadSelectedUser();
+}
+
+bool CSignOnDialog::ReadSelectedUser() {
+  selectedLoaded_ = false;
+  selected_ = SecurityRecord{};
+  const QString name = names_->currentText();
+  ToRecordText(name, selected_.name);
+  const int16_t result = READSEC(&selected_, 0);
+  if (result == 1) ShowUserGone(this, name);
+  // On -1 the store has shown its own box.
+  selectedLoaded_ = result == 0;
+  return selectedLoaded_;
+}
+
+void CSignOnDialog::NameSelected() {
+  ReadSelectedUser();
+  password_->clear();
+  password_->setFocus();
+}
+
+void CSignOnDialog::accept() {
+  if (names_->currentIndex() < 0) {
+    InputErrorMessage(this, kNoNameSelectedText);
+    names_->setFocus();
+    return;
+  }
+  // Without the record there is no stored password to compare with; a stale name must not let
+  // anyone in, so try the read once more and stay open when it still fails.
+  if (!selectedLoaded_ && !ReadSelectedUser()) {
+    names_->setFocus();
+    return;
+  }
+  const QByteArray typed = password_->text().toLatin1();
+  if (CHECKSECPASSWORD(&selected_, typed.constData()) != 1) {
+    InputErrorMessage(this, kWrongPasswordText);
+    password_->setFocus();
+    password_->selectAll();
+    return;
+  }
+  chosenName_ = names_->currentText();
+  QDialog::accept();
+}
+
+SecurityRecord SuperUserRecord() {
+  SecurityRecord user{};
+  ToRecordText(QLatin1String(kSuperUserName), user.name);
+  user.canAccess[vor::right::kUserSecurity] = 1;
+  user.canUpdate[vor::right::kUserSecurity] = 1;
+  user.initialWindow = kSuperUserInitialWindow;
+  return user;
+}
+
+void SignOn(CVorDoc& document, QWidget* owner, const HelpHandler& help) {
+  if (SuperUserPasswordGiven()) {
+    document.SetSignedOnUser(SuperUserRecord());
+    return;
+  }
+
+  QString name;
+  {
+    CSignOnDialog dialog(owner, help);
+    if (dialog.exec() != QDialog::Accepted) return;
+    name = dialog.chosenName();
+  }
+
+  SecurityRecord user{};
+  ToRecordText(name, user.name);
+  const int16_t read = READSEC(&user, 1);
+  if (read != 0) {
+    if (read == 1) ShowUserGone(owner, name);
+    document.ClearSignedOnUser();
+    return;
+  }
+  user.lastSignOn = TodayDayNumber();
+  ++user.changeCount;
+  if (UPDATESEC(&user, 1) != 0) {
+    FileErrorMessage(owner, vor::text::kFileUpdateError, vor::text::kSecurityFileError, &name);
+    UNLOCKSEC(&user);
+    document.ClearSignedOnUser();
+    return;
+  }
+  document.SetSignedOnUser(user);
+}

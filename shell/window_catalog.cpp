@@ -1,0 +1,15 @@
+// The program's catalog of windows and dialogs: the one place that knows every subsystem's windows,
+// so that the frame and the windows themselves never name each other.
+#include "shell/window_catalog.h"
+
+#include "masters/bank_windows.h"
+#include "masters/category_windows.h"
+#include "masters/company_windows.h"
+#include "masters/security_report_windows.h"
+
+void RegisterWindows(WindowCatalog& catalog) {
+  RegisterCategoryWindows(catalog);
+  RegisterCompanyWindows(catalog);
+  RegisterBankWindows(catalog);
+  RegisterSecurityAndReportWindows(catalog);
+}

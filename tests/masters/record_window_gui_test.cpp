@@ -1,0 +1,426 @@
+// The record window pattern as a user meets it, through the Category Information window: loading,
+// saving, the changeCount check (also against a second process), deleting, navigation, the close
+// question and the hints between windows.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+#include "category_test_support.h"
+#include "masters/category_ids.h"
+#include "masters/category_information.h"
+#include "masters/category_statistics.h"
+#include "modal_helper.h"
+#include "resources/command_ids.h"
+#include "resources/string_ids.h"
+#include "shell/input_box.h"
+
+using namespace cattest;
+namespace cat = vor::category;
+namespace cmd = vor::command;
+
+class RecordWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+
+  void opensOnTheDocumentsCurrentCategory();
+  void opensOnTheFirstEntryWhenTheCurrentCategoryIsUnknown();
+  void savesANewCategoryAndListsItInTheOtherWindow();
+  void savesAChangeAndTheOtherWindowReloads();
+  void refusesASaveOverAChangeMadeElsewhereUntilReselected();
+  void deleteRefusedWhileTheCategoryHasActivity_data();
+  void deleteRefusedWhileTheCategoryHasActivity();
+  void deleteConfirmedClearsTheOtherWindowShowingIt();
+  void deleteCancelledKeepsTheCategory();
+  void navigation_data();
+  void navigation();
+  void nextAfterAnEditLoadsWithoutAQuestion();
+  void closeAsksOnlyWithUnsavedChanges();
+  void anAdjustmentInTheStatisticsWindowReloadsTheInformationWindow();
+  void peerProcessChangeMakesTheSaveFailAndWritesNothing();
+  void peerLockingReadRefusedWhileTheWindowHoldsTheRecord();
+
+ private:
+  template <typename Window>
+  Window* OpenWindow() {
+    auto* window = new Window(fixture_->document());
+    windows_.emplace_back(window);
+    window->show();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window)) qWarning("window not active");
+    return window;
+  }
+  void ClickOk(QWidget* window) {
+    QTest::mouseClick(Control<QPushButton>(window, 1), Qt::LeftButton);
+  }
+  std::vector<int> Messages() const { return fixture_->presenter.TextNumbers(); }
+
+  std::unique_ptr<Fixture> fixture_;
+  std::vector<std::unique_ptr<QWidget>> windows_;
+};
+
+void RecordWindowTest::init() {
+  fixture_ = std::make_unique<Fixture>();
+  QVERIFY(fixture_->sandbox.ok());
+  fixture_->sandbox.SignOnWithAllRights();
+}
+
+void RecordWindowTest::cleanup() {
+  windows_.clear();
+  QCOMPARE(vortest::VisibleTopLevelWindows(), QStringList());
+  fixture_.reset();
+}
+
+void RecordWindowTest::opensOnTheDocumentsCurrentCategory() {
+  for (const char* name : {"Auto", "Bills", "Cash"}) QVERIFY(Write(Category(name, name)));
+  fixture_->document().currentCategory = QStringLiteral("Bills");
+  auto* window = OpenWindow<CVor1Form>();
+  QCOMPARE(Entries(window->selector()), (QStringList{"Auto", "Bills", "Cash"}));
+  QCOMPARE(window->selector()->currentText(), QStringLiteral("Bills"));
+  QCOMPARE(FieldText(window, cat::kDescriptionId), QStringLiteral("Bills"));
+  QVERIFY(Messages().empty());
+}
+
+void RecordWindowTest::opensOnTheFirstEntryWhenTheCurrentCategoryIsUnknown() {
+  for (const char* name : {"cash", "Bills", "auto"}) QVERIFY(Write(Category(name, name)));
+  fixture_->document().currentCategory = QStringLiteral("Gone");
+  auto* window = OpenWindow<CVor1Form>();
+  // Listed alphabetically, not in the file's byte order (capitals first).
+  QCOMPARE(Entries(window->selector()), (QStringList{"auto", "Bills", "cash"}));
+  QCOMPARE(window->selector()->currentText(), QStringLiteral("auto"));
+  QCOMPARE(fixture_->document().currentCategory, QStringLiteral("auto"));
+}
+
+void RecordWindowTest::savesANewCategoryAndListsItInTheOtherWindow() {
+  auto* information = OpenWindow<CVor1Form>();
+  auto* statistics = OpenWindow<CVor2Form>();
+  QVERIFY(Entries(information->selector()).isEmpty());
+  Retype(information->selector()->lineEdit(), QStringLiteral("Rent"));
+  Retype(Control<QLineEdit>(information, cat::kDescriptionId), QStringLiteral("Apartment"));
+  ClickOk(information);
+
+  QVERIFY(Messages().empty());
+  const auto stored = Read(QStringLiteral("Rent"));
+  QVERIFY(stored.has_value());
+  QCOMPARE(FromRecordText(stored->description), QStringLiteral("Apartment"));
+  QCOMPARE(stored->changeCount, int16_t{1});
+  QCOMPARE(stored->categoryType, int16_t{2});
+  QCOMPARE(information->selector()->currentText(), QStringLiteral("Rent"));
+  QCOMPARE(information->selector()->currentIndex(), 0);
+  QCOMPARE(fixture_->document().currentCategory, QStringLiteral("Rent"));
+  QVERIFY(fixture_->document().isModified());
+  // Code 1 reaches the statistics window, which lists the new name.
+  QCOMPARE(Entries(statistics->selector()), QStringList{"Rent"});
+  QCOMPARE(FocusedControl(information), QStringLiteral("c101"));
+}
+
+void RecordWindowTest::savesAChangeAndTheOtherWindowReloads() {
+  CategoryRecord rent = Category(QStringLiteral("Rent"), QStringLiteral("Apartment"));
+  rent.thisMonthTotal = 850;
+  rent.lastYearTotal = 9600;
+  rent.lastActivityDate = 728000;
+  QVERIFY(Write(rent));
+  fixture_->document().currentCategory = QStringLiteral("Rent");
+  auto* information = OpenWindow<CVor1Form>();
+  auto* statistics = OpenWindow<CVor2Form>();
+  QCOMPARE(FieldText(statistics, cat::kStatsDescriptionId), QStringLiteral("Apartment"));
+
+  Retype(Control<QLineEdit>(information, cat::kDescriptionId), QStringLiteral("House"));
+  QVERIFY(information->fieldsChanged());
+  ClickOk(information);
+
+  QVERIFY(Messages().empty());
+  const auto stored = Read(QStringLiteral("Rent"));
+  QVERIFY(stored.has_value());
+  QCOMPARE(stored->changeCount, int16_t{2});
+  QCOMPARE(FromRecordText(stored->description), QStringLiteral("House"));
+  // The fields the window does not show keep their stored values.
+  QCOMPARE(stored->thisMonthTotal, 850.0);
+  QCOMPARE(stored->lastYearTotal, 9600.0);
+  QCOMPARE(stored->lastActivityDate, 728000);
+  QVERIFY(!information->fieldsChanged());
+  QCOMPARE(information->loadedChangeCount(), int16_t{2});
+  // Code 2 made the statistics window reload the record it shows.
+  QCOMPARE(FieldText(statistics, cat::kStatsDescriptionId), QStringLiteral("House"));
+  QCOMPARE(information->selector()->count(), 1);
+}
+
+void RecordWindowTest::refusesASaveOverAChangeMadeElsewhereUntilReselected() {
+  QVERIFY(Write(Category(QStringLiteral("Rent"), QStringLiteral("Apartment"))));
+  auto* window = OpenWindow<CVor1Form>();
+  QVERIFY(ChangeElsewhere(QStringLiteral("Rent"), QStringLiteral("changed elsewhere")));
+  const auto before = Read(QStringLiteral("Rent"));
+
+  Retype(Control<QLineEdit>(window, cat::kDescriptionId), QStringLiteral("House"));
+  ClickOk(window);
+  QCOMPARE(Messages(),
+           (std::vector<int>{vor::text::kFileUpdateConcurrencyError, cat::kTextSaveFailed}));
+  QVERIFY(SameBytes(*Read(QStringLiteral("Rent")), *before));
+  // A failed save leaves the fields as typed and still changed.
+  QCOMPARE(FieldText(window, cat::kDescriptionId), QStringLiteral("House"));
+  QVERIFY(window->fieldsChanged());
+
+  fixture_->presenter.Clear();
+  Pick(window->selector(), QStringLiteral("Rent"));
+  QCOMPARE(FieldText(window, cat::kDescriptionId), QStringLiteral("changed elsewhere"));
+  Retype(Control<QLineEdit>(window, cat::kDescriptionId), QStringLiteral("House"));
+  ClickOk(window);
+  QVERIFY(Messages().empty());
+  QCOMPARE(FromRecordText(Read(QStringLiteral("Rent"))->description), QStringLiteral("House"));
+  QCOMPARE(Read(QStringLiteral("Rent"))->changeCount, int16_t{3});
+}
+
+void RecordWindowTest::deleteRefusedWhileTheCategoryHasActivity_data() {
+  QTest::addColumn<double>("thisMonth");
+  QTest::addColumn<double>("thisYear");
+  QTest::addColumn<double>("lastMonth");
+  QTest::addColumn<double>("lastYear");
+  QTest::addColumn<bool>("refused");
+  QTest::newRow("this month only") << 0.01 << 0.0 << 0.0 << 0.0 << true;
+  QTest::newRow("this year only") << 0.0 << 12.5 << 0.0 << 0.0 << true;
+  QTest::newRow("only last totals") << 0.0 << 0.0 << 40.0 << 400.0 << false;
+  QTest::newRow("below a cent") << 0.004 << -0.004 << 0.0 << 0.0 << false;
+  QTest::newRow("no totals") << 0.0 << 0.0 << 0.0 << 0.0 << false;
+}
+
+void RecordWindowTest::deleteRefusedWhileTheCategoryHasActivity() {
+  QFETCH(double, thisMonth);
+  QFETCH(double, thisYear);
+  QFETCH(double, lastMonth);
+  QFETCH(double, lastYear);
+  QFETCH(bool, refused);
+  CategoryRecord rent = Category(QStringLiteral("Rent"));
+  rent.thisMonthTotal = thisMonth;
+  rent.thisYearTotal = thisYear;
+  rent.lastMonthTotal = lastMonth;
+  rent.lastYearTotal = lastYear;
+  QVERIFY(Write(rent));
+  auto* window = OpenWindow<CVor1Form>();
+  window->onCommand(cmd::kDeleteRecord);
+  if (refused) {
+    QCOMPARE(Messages(), std::vector<int>{cat::kTextHasActivity});
+    QVERIFY(Read(QStringLiteral("Rent")).has_value());
+    QCOMPARE(window->selector()->currentText(), QStringLiteral("Rent"));
+    QCOMPARE(FocusedControl(window), QStringLiteral("c101"));
+  } else {
+    QCOMPARE(Messages(), std::vector<int>{cat::kTextDeleteConfirm});
+    QVERIFY(!Read(QStringLiteral("Rent")).has_value());
+  }
+}
+
+void RecordWindowTest::deleteConfirmedClearsTheOtherWindowShowingIt() {
+  QVERIFY(Write(Category(QStringLiteral("Auto"))));
+  QVERIFY(Write(Category(QStringLiteral("Rent"), QStringLiteral("Apartment"))));
+  fixture_->document().currentCategory = QStringLiteral("Rent");
+  auto* information = OpenWindow<CVor1Form>();
+  auto* statistics = OpenWindow<CVor2Form>();
+  fixture_->presenter.Answer(vor::kAnswerOk);
+  information->onCommand(cmd::kDeleteRecord);
+
+  QCOMPARE(Messages(), std::vector<int>{cat::kTextDeleteConfirm});
+  QCOMPARE(fixture_->presenter.Requests().front().text,
+           QStringLiteral("This category will be deleted, are you sure?\nRent"));
+  QVERIFY(!Read(QStringLiteral("Rent")).has_value());
+  QCOMPARE(Names(), QStringList{"Auto"});
+  QCOMPARE(Entries(information->selector()), QStringList{"Auto"});
+  QCOMPARE(information->selector()->currentIndex(), -1);
+  QCOMPARE(FieldText(information, cat::kDescriptionId), QString());
+  // Code 3 took the entry out of the other window and cleared its fields.
+  QCOMPARE(Entries(statistics->selector()), QStringList{"Auto"});
+  QCOMPARE(statistics->selector()->currentIndex(), -1);
+  QCOMPARE(FieldText(statistics, cat::kStatsDescriptionId), QString());
+  QCOMPARE(FieldText(statistics, cat::kStatsThisMonthId), QString());
+  QVERIFY(!statistics->isRecordShown());
+}
+
+void RecordWindowTest::deleteCancelledKeepsTheCategory() {
+  QVERIFY(Write(Category(QStringLiteral("Rent"), QStringLiteral("Apartment"))));
+  const auto before = Read(QStringLiteral("Rent"));
+  auto* window = OpenWindow<CVor1Form>();
+  fixture_->presenter.Answer(vor::kAnswerCancel);
+  window->onCommand(cmd::kDeleteRecord);
+  QCOMPARE(Messages(), std::vector<int>{cat::kTextDeleteConfirm});
+  QVERIFY(SameBytes(*Read(QStringLiteral("Rent")), *before));
+  QCOMPARE(window->selector()->currentText(), QStringLiteral("Rent"));
+  QCOMPARE(FieldText(window, cat::kDescriptionId), QStringLiteral("Apartment"));
+  // The lock taken for the delete was given back: the next change goes through.
+  Retype(Control<QLineEdit>(window, cat::kDescriptionId), QStringLiteral("House"));
+  ClickOk(window);
+  QCOMPARE(Messages(), std::vector<int>{cat::kTextDeleteConfirm});
+  QCOMPARE(Read(QStringLiteral("Rent"))->changeCount, int16_t{2});
+}
+
+void RecordWindowTest::navigation_data() {
+  QTest::addColumn<QStringList>("names");
+  QTest::addColumn<QString>("openOn");  // "" = nothing selected (Clear Fields after opening)
+  QTest::addColumn<int>("command");
+  QTest::addColumn<int>("message");  // 0 = none
+  QTest::addColumn<QString>("shownAfter");
+  const QStringList none;
+  const QStringList three{"Auto", "Bills", "Cash"};
+  QTest::newRow("empty list, first")
+      << none << "" << cmd::kFirstRecord << cat::kTextEmptyList << "";
+  QTest::newRow("empty list, prev")
+      << none << "" << cmd::kPreviousRecord << cat::kTextEmptyList << "";
+  QTest::newRow("empty list, next") << none << "" << cmd::kNextRecord << cat::kTextEmptyList << "";
+  QTest::newRow("empty list, last") << none << "" << cmd::kLastRecord << cat::kTextEmptyList << "";
+  QTest::newRow("nothing selected, prev")
+      << three << "" << cmd::kPreviousRecord << cat::kTextNoPrevious << "";
+  QTest::newRow("nothing selected, next") << three << "" << cmd::kNextRecord << 0 << "Auto";
+  QTest::newRow("first entry, prev")
+      << three << "Auto" << cmd::kPreviousRecord << cat::kTextNoPrevious << "Auto";
+  QTest::newRow("middle, prev") << three << "Bills" << cmd::kPreviousRecord << 0 << "Auto";
+  QTest::newRow("middle, next") << three << "Bills" << cmd::kNextRecord << 0 << "Cash";
+  QTest::newRow("last entry, next")
+      << three << "Cash" << cmd::kNextRecord << cat::kTextNoNext << "Cash";
+  QTest::newRow("first") << three << "Cash" << cmd::kFirstRecord << 0 << "Auto";
+  QTest::newRow("last") << three << "Auto" << cmd::kLastRecord << 0 << "Cash";
+}
+
+void RecordWindowTest::navigation() {
+  QFETCH(QStringList, names);
+  QFETCH(QString, openOn);
+  QFETCH(int, command);
+  QFETCH(int, message);
+  QFETCH(QString, shownAfter);
+  for (const QString& name : names) QVERIFY(Write(Category(name, name + QStringLiteral(" text"))));
+  fixture_->document().currentCategory = openOn;
+  auto* window = OpenWindow<CVor1Form>();
+  if (openOn.isEmpty()) window->onCommand(cmd::kClearFields);
+  window->onCommand(command);
+  QCOMPARE(Messages(), message == 0 ? std::vector<int>{} : std::vector<int>{message});
+  QCOMPARE(window->shownKeyText(), shownAfter);
+  QCOMPARE(window->selector()->currentText(), shownAfter);
+  QCOMPARE(FieldText(window, cat::kDescriptionId),
+           shownAfter.isEmpty() ? QString() : shownAfter + QStringLiteral(" text"));
+}
+
+void RecordWindowTest::nextAfterAnEditLoadsWithoutAQuestion() {
+  QVERIFY(Write(Category(QStringLiteral("Auto"), QStringLiteral("Car"))));
+  QVERIFY(Write(Category(QStringLiteral("Bills"), QStringLiteral("Utilities"))));
+  const auto before = Read(QStringLiteral("Auto"));
+  auto* window = OpenWindow<CVor1Form>();
+  Retype(Control<QLineEdit>(window, cat::kDescriptionId), QStringLiteral("edited"));
+  window->onCommand(cmd::kNextRecord);
+  QVERIFY(Messages().empty());
+  QCOMPARE(window->selector()->currentText(), QStringLiteral("Bills"));
+  QCOMPARE(FieldText(window, cat::kDescriptionId), QStringLiteral("Utilities"));
+  QVERIFY(!window->fieldsChanged());
+  QVERIFY(SameBytes(*Read(QStringLiteral("Auto")), *before));
+}
+
+void RecordWindowTest::closeAsksOnlyWithUnsavedChanges() {
+  QVERIFY(Write(Category(QStringLiteral("Rent"), QStringLiteral("Apartment"))));
+  auto* window = OpenWindow<CVor1Form>();
+  auto* cancel = Control<QPushButton>(window, 2);
+
+  Retype(Control<QLineEdit>(window, cat::kDescriptionId), QStringLiteral("House"));
+  fixture_->presenter.Answer(vor::kAnswerNo);
+  QTest::mouseClick(cancel, Qt::LeftButton);
+  QCOMPARE(Messages(), std::vector<int>{cat::kTextUnsavedChanges});
+  QVERIFY(window->isVisible());
+  QCOMPARE(FieldText(window, cat::kDescriptionId), QStringLiteral("House"));
+
+  fixture_->presenter.Answer(vor::kAnswerYes);
+  QTest::mouseClick(cancel, Qt::LeftButton);
+  QCOMPARE(Messages(), (std::vector<int>{cat::kTextUnsavedChanges, cat::kTextUnsavedChanges}));
+  QVERIFY(!window->isVisible());
+  QCOMPARE(FromRecordText(Read(QStringLiteral("Rent"))->description), QStringLiteral("Apartment"));
+
+  // Without edits the window closes without a question.
+  fixture_->presenter.Clear();
+  auto* unedited = OpenWindow<CVor1Form>();
+  QTest::mouseClick(Control<QPushButton>(unedited, 2), Qt::LeftButton);
+  QVERIFY(Messages().empty());
+  QVERIFY(!unedited->isVisible());
+}
+
+void RecordWindowTest::anAdjustmentInTheStatisticsWindowReloadsTheInformationWindow() {
+  QVERIFY(Write(Category(QStringLiteral("Rent"), QStringLiteral("Apartment"))));
+  auto* information = OpenWindow<CVor1Form>();
+  auto* statistics = OpenWindow<CVor2Form>();
+  QVERIFY(vortest::RunWithModal([&] { statistics->onCommand(cat::kAdjustThisMonthCommand); },
+                                [](QDialog& box) {
+                                  auto* value = box.findChild<QLineEdit*>(QStringLiteral("c8102"));
+                                  value->setText(QStringLiteral("75"));
+                                  box.findChild<QPushButton*>(QStringLiteral("c1"))->click();
+                                }));
+  QCOMPARE(Read(QStringLiteral("Rent"))->changeCount, int16_t{2});
+  // The information window took the new changeCount from the hint, so its save is no conflict.
+  QCOMPARE(information->loadedChangeCount(), int16_t{2});
+  Retype(Control<QLineEdit>(information, cat::kDescriptionId), QStringLiteral("House"));
+  ClickOk(information);
+  QVERIFY(Messages().empty());
+  const auto stored = Read(QStringLiteral("Rent"));
+  QCOMPARE(stored->changeCount, int16_t{3});
+  QCOMPARE(stored->thisMonthTotal, 75.0);
+  QCOMPARE(FromRecordText(stored->description), QStringLiteral("House"));
+  // And the statistics window reloaded the information window's change in turn.
+  QCOMPARE(FieldText(statistics, cat::kStatsDescriptionId), QStringLiteral("House"));
+}
+
+void RecordWindowTest::peerProcessChangeMakesTheSaveFailAndWritesNothing() {
+  windows_.clear();
+  fixture_.reset();
+  fixture_ = std::make_unique<Fixture>(true);
+  QVERIFY(fixture_->sandbox.ok());
+  fixture_->sandbox.SignOnWithAllRights();
+  QVERIFY(Write(Category(QStringLiteral("Rent"), QStringLiteral("Apartment"))));
+  auto* window = OpenWindow<CVor1Form>();
+
+  QCOMPARE(RunPeer(fixture_->sandbox.path(), {"change", "Rent"}), QStringList{"change Rent 0"});
+  const auto changed = Read(QStringLiteral("Rent"));
+  QCOMPARE(changed->changeCount, int16_t{2});
+
+  Retype(Control<QLineEdit>(window, cat::kDescriptionId), QStringLiteral("House"));
+  ClickOk(window);
+  QCOMPARE(Messages(),
+           (std::vector<int>{vor::text::kFileUpdateConcurrencyError, cat::kTextSaveFailed}));
+  QVERIFY(SameBytes(*Read(QStringLiteral("Rent")), *changed));
+  // The failed save gave its lock back: the peer may lock the record.
+  QCOMPARE(RunPeer(fixture_->sandbox.path(), {"readlock", "Rent"}), QStringList{"readlock Rent 0"});
+
+  fixture_->presenter.Clear();
+  Pick(window->selector(), QStringLiteral("Rent"));
+  QCOMPARE(FieldText(window, cat::kDescriptionId), QStringLiteral("changed by peer"));
+  Retype(Control<QLineEdit>(window, cat::kDescriptionId), QStringLiteral("House"));
+  ClickOk(window);
+  QVERIFY(Messages().empty());
+  QCOMPARE(Read(QStringLiteral("Rent"))->changeCount, int16_t{3});
+}
+
+void RecordWindowTest::peerLockingReadRefusedWhileTheWindowHoldsTheRecord() {
+  windows_.clear();
+  fixture_.reset();
+  fixture_ = std::make_unique<Fixture>(true);
+  QVERIFY(fixture_->sandbox.ok());
+  fixture_->sandbox.SignOnWithAllRights();
+  QVERIFY(Write(Category(QStringLiteral("Rent"))));
+  auto* window = OpenWindow<CVor2Form>();
+
+  // The adjustment holds the record locked while its input box is open.
+  QStringList whileHeld;
+  QVERIFY(
+      vortest::RunWithModal([&] { window->onCommand(cat::kAdjustThisMonthCommand); },
+                            [&](QDialog& box) {
+                              whileHeld = RunPeer(fixture_->sandbox.path(), {"readlock", "Rent"});
+                              box.findChild<QPushButton*>(QStringLiteral("c2"))->click();
+                            }));
+  QCOMPARE(whileHeld.size(), 2);
+  QVERIFY2(whileHeld.at(0).startsWith(QStringLiteral("BOX|")) &&
+               whileHeld.at(0).contains(QStringLiteral("Record locked")),
+           qPrintable(whileHeld.join(QLatin1Char(';'))));
+  QCOMPARE(whileHeld.at(1), QStringLiteral("readlock Rent -1"));
+  // Cancel gave the lock back.
+  QCOMPARE(RunPeer(fixture_->sandbox.path(), {"readlock", "Rent"}), QStringList{"readlock Rent 0"});
+  QCOMPARE(Read(QStringLiteral("Rent"))->changeCount, int16_t{1});
+}
+
+QTEST_MAIN(RecordWindowTest)
+#include "record_window_gui_test.moc"
