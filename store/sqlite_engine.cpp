@@ -7,7 +7,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <algorithm>
 #include <map>
+#include <unordered_map>
+#include <unordered_set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +23,8 @@ namespace {
 
 constexpr const char* kFormatName = "orvana-store 1";
 constexpr const char* kAnchorName = "VOR0300.TXN";
+// A file is mirrored for a transaction only up to this many records.
+constexpr int64_t kMirrorLimit = 100000;
 
 Status FromSqlite(int rc) {
   switch (rc & 0xff) {
@@ -112,6 +117,17 @@ class SqliteFile final : public EngineFile {
   std::string ownerDigest;  // kept to check the owner of every further open
   int opens = 0;            // positions sharing this attachment
 
+  // Inside a transaction a file that a bulk job updates is mirrored in memory: its reads are served
+  // from the mirror and its content-only updates collect there, written back before the commit (or
+  // before any insert, delete or key change). Nobody else can write while the transaction lasts,
+  // so the mirror is exact.
+  struct Mirror {
+    std::unordered_map<int64_t, std::string> rows;
+    std::vector<std::pair<std::string, int64_t>> index[2];  // (encoded key, id) in order
+    std::unordered_set<int64_t> dirty;
+  };
+  std::unique_ptr<Mirror> mirror;
+
   // Per key: equal, at-or-after, first, last, after.
   struct KeyStatements {
     Statement equal, atOrAfter, first, last, after;
@@ -152,6 +168,7 @@ class SqliteEngine final : public Engine {
 
   void Stop() override {
     if (!db_) return;
+    for (auto& file : files_) file->mirror.reset();  // an open transaction is abandoned, not kept
     if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     while (!files_.empty()) {
       files_.back()->opens = 1;
@@ -254,6 +271,9 @@ class SqliteEngine final : public Engine {
   Status Close(EngineFile* engineFile) override {
     for (auto it = files_.begin(); it != files_.end(); ++it) {
       if (it->get() != engineFile) continue;
+      if ((*it)->opens <= 1) {
+        if (const Status status = DropMirror(**it); status != kStatusSuccess) return status;
+      }
       if ((*it)->opens > 1) {
         --(*it)->opens;
         return kStatusSuccess;
@@ -286,6 +306,12 @@ class SqliteEngine final : public Engine {
 
   Status FindEqual(EngineFile* f, int key, const std::string& encoded, Row* row) override {
     auto* file = static_cast<SqliteFile*>(f);
+    if (ActiveMirror(*file)) {
+      const auto& index = file->mirror->index[key];
+      auto it = std::lower_bound(index.begin(), index.end(), std::make_pair(encoded, INT64_MIN));
+      if (it == index.end() || it->first != encoded) return kStatusKeyNotFound;
+      return MirrorRow(*file, it->second, row);
+    }
     sqlite3_stmt* s = file->keys[key].equal.get();
     ResetGuard reset(s);
     sqlite3_bind_blob(s, 1, encoded.data(), static_cast<int>(encoded.size()), SQLITE_STATIC);
@@ -294,6 +320,12 @@ class SqliteEngine final : public Engine {
 
   Status FindAtOrAfter(EngineFile* f, int key, const std::string& encoded, Row* row) override {
     auto* file = static_cast<SqliteFile*>(f);
+    if (ActiveMirror(*file)) {
+      const auto& index = file->mirror->index[key];
+      auto it = std::lower_bound(index.begin(), index.end(), std::make_pair(encoded, INT64_MIN));
+      if (it == index.end()) return kStatusEndOfFile;
+      return MirrorRow(*file, it->second, row);
+    }
     sqlite3_stmt* s = file->keys[key].atOrAfter.get();
     ResetGuard reset(s);
     sqlite3_bind_blob(s, 1, encoded.data(), static_cast<int>(encoded.size()), SQLITE_STATIC);
@@ -302,6 +334,11 @@ class SqliteEngine final : public Engine {
 
   Status FindFirst(EngineFile* f, int key, Row* row) override {
     auto* file = static_cast<SqliteFile*>(f);
+    if (ActiveMirror(*file)) {
+      const auto& index = file->mirror->index[key];
+      if (index.empty()) return kStatusEndOfFile;
+      return MirrorRow(*file, index.front().second, row);
+    }
     sqlite3_stmt* s = file->keys[key].first.get();
     ResetGuard reset(s);
     return StepRow(*file, s, row, kStatusEndOfFile);
@@ -309,6 +346,11 @@ class SqliteEngine final : public Engine {
 
   Status FindLast(EngineFile* f, int key, Row* row) override {
     auto* file = static_cast<SqliteFile*>(f);
+    if (ActiveMirror(*file)) {
+      const auto& index = file->mirror->index[key];
+      if (index.empty()) return kStatusEndOfFile;
+      return MirrorRow(*file, index.back().second, row);
+    }
     sqlite3_stmt* s = file->keys[key].last.get();
     ResetGuard reset(s);
     return StepRow(*file, s, row, kStatusEndOfFile);
@@ -316,6 +358,7 @@ class SqliteEngine final : public Engine {
 
   Status FindById(EngineFile* f, int64_t id, Row* row) override {
     auto* file = static_cast<SqliteFile*>(f);
+    if (ActiveMirror(*file)) return MirrorRow(*file, id, row);
     sqlite3_stmt* s = file->byId.get();
     ResetGuard reset(s);
     sqlite3_bind_int64(s, 1, id);
@@ -325,6 +368,19 @@ class SqliteEngine final : public Engine {
   Status ScanAfter(EngineFile* f, int key, const std::string& encoded, int64_t id, size_t limit,
                    RowBatch* batch) override {
     auto* file = static_cast<SqliteFile*>(f);
+    if (ActiveMirror(*file)) {
+      batch->ids.clear();
+      batch->data.clear();
+      const auto& index = file->mirror->index[key];
+      // Key 0 is unique: what follows a key is the next key, whatever the id.
+      const auto after = std::make_pair(encoded, key == 0 ? INT64_MAX : id);
+      for (auto it = std::upper_bound(index.begin(), index.end(), after);
+           it != index.end() && batch->ids.size() < limit; ++it) {
+        batch->ids.push_back(it->second);
+        batch->data += file->mirror->rows.at(it->second);
+      }
+      return kStatusSuccess;
+    }
     sqlite3_stmt* s = file->keys[key].after.get();
     ResetGuard reset(s);
     batch->ids.clear();
@@ -345,6 +401,7 @@ class SqliteEngine final : public Engine {
 
   Status Insert(EngineFile* f, const uint8_t* record, int64_t* id) override {
     auto* file = static_cast<SqliteFile*>(f);
+    if (const Status status = DropMirror(*file); status != kStatusSuccess) return status;
     sqlite3_stmt* s = file->insert.get();
     ResetGuard reset(s);
     const std::string k0 = EncodeKey(file->layout_.keys[0], record);
@@ -369,6 +426,22 @@ class SqliteEngine final : public Engine {
     std::string k1;
     const bool twoKeys = file->layout_.keys.size() > 1;
     if (twoKeys) k1 = EncodeKey(file->layout_.keys[1], record);
+    if (!sqlite3_get_autocommit(db_) && !ActiveMirror(*file)) BuildMirror(*file);
+    if (ActiveMirror(*file)) {
+      auto found = file->mirror->rows.find(id);
+      if (found == file->mirror->rows.end()) return kStatusInvalidPositioning;
+      const bool sameKey =
+          !twoKeys ||
+          EncodeKey(file->layout_.keys[1], reinterpret_cast<const uint8_t*>(found->second.data())) ==
+              k1;
+      if (sameKey) {
+        found->second.assign(reinterpret_cast<const char*>(record), file->layout_.recordLength);
+        file->mirror->dirty.insert(id);
+        *keysMoved = false;
+        return kStatusSuccess;
+      }
+      if (const Status status = DropMirror(*file); status != kStatusSuccess) return status;
+    }
     // First as a change of content only (key 0 never changes; key 1 as it was), which leaves every
     // order as it is; only when key 1 moved, the full update.
     {
@@ -404,6 +477,7 @@ class SqliteEngine final : public Engine {
 
   Status Delete(EngineFile* f, int64_t id) override {
     auto* file = static_cast<SqliteFile*>(f);
+    if (const Status status = DropMirror(*file); status != kStatusSuccess) return status;
     sqlite3_stmt* s = file->remove.get();
     ResetGuard reset(s);
     sqlite3_bind_int64(s, 1, id);
@@ -417,21 +491,38 @@ class SqliteEngine final : public Engine {
     if (!db_) return kStatusManagerInactive;
     if (!sqlite3_get_autocommit(db_)) return kStatusTransactionActive;
     const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    begun_ = rc == SQLITE_OK;
     return rc == SQLITE_OK ? kStatusSuccess : FromSqlite(rc);
   }
 
   Status Commit() override {
-    if (!db_ || sqlite3_get_autocommit(db_)) return kStatusTransactionActive;
-    const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    const bool begun = begun_;
+    begun_ = false;
+    if (!db_ || sqlite3_get_autocommit(db_)) {
+      // A transaction that SQLite rolled back on its own (a full disk) must not pass for committed.
+      for (auto& file : files_) file->mirror.reset();
+      return begun ? kStatusEndAbortTransactionError : kStatusTransactionActive;
+    }
+    Status written = kStatusSuccess;
+    for (auto& file : files_) {
+      const Status status = DropMirror(*file);
+      if (written == kStatusSuccess) written = status;
+    }
+    const int rc = written == kStatusSuccess
+                       ? sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr)
+                       : SQLITE_ERROR;
     if (rc == SQLITE_OK) return kStatusSuccess;
     // A commit that cannot finish is abandoned whole rather than left hanging half-applied.
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     BumpAllGenerations();
+    if (written != kStatusSuccess) return written;
     return FromSqlite(rc) == kStatusIoError ? kStatusEndAbortTransactionError : FromSqlite(rc);
   }
 
   Status Rollback() override {
+    begun_ = false;
     if (!db_ || sqlite3_get_autocommit(db_)) return kStatusTransactionActive;
+    for (auto& file : files_) file->mirror.reset();
     const int rc = sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     BumpAllGenerations();
     return rc == SQLITE_OK ? kStatusSuccess : FromSqlite(rc);
@@ -440,6 +531,83 @@ class SqliteEngine final : public Engine {
   bool inTransaction() const override { return db_ && !sqlite3_get_autocommit(db_); }
 
  private:
+  // The file's mirror while its transaction lasts; SQLite itself may have ended the transaction
+  // (a full disk rolls it back), and then the mirror is gone too.
+  bool ActiveMirror(SqliteFile& file) {
+    if (file.mirror && sqlite3_get_autocommit(db_)) file.mirror.reset();
+    return file.mirror != nullptr;
+  }
+
+  Status MirrorRow(const SqliteFile& file, int64_t id, Row* row) {
+    auto found = file.mirror->rows.find(id);
+    if (found == file.mirror->rows.end()) return kStatusKeyNotFound;
+    row->id = id;
+    row->data = found->second;
+    return kStatusSuccess;
+  }
+
+  // Loads the file into memory for the rest of the transaction, when it is small enough; a file
+  // too large for it is simply served by SQL.
+  void BuildMirror(SqliteFile& file) {
+    {
+      const std::string sql = "SELECT count(*) FROM " + file.schema_ + ".records";
+      sqlite3_stmt* raw = nullptr;
+      if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &raw, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(raw);
+        return;
+      }
+      Statement count(raw);
+      if (sqlite3_step(raw) != SQLITE_ROW || sqlite3_column_int64(raw, 0) > kMirrorLimit) return;
+    }
+    auto mirror = std::make_unique<SqliteFile::Mirror>();
+    const size_t length = file.layout_.recordLength;
+    const size_t keyCount = file.layout_.keys.size();
+    const std::string sql = "SELECT id, data FROM " + file.schema_ + ".records";
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &raw, nullptr) != SQLITE_OK) {
+      sqlite3_finalize(raw);
+      return;
+    }
+    Statement scan(raw);
+    int rc;
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+      if (static_cast<size_t>(sqlite3_column_bytes(raw, 1)) != length) return;
+      const int64_t id = sqlite3_column_int64(raw, 0);
+      const auto* data = static_cast<const uint8_t*>(sqlite3_column_blob(raw, 1));
+      for (size_t k = 0; k < keyCount; ++k) {
+        mirror->index[k].emplace_back(EncodeKey(file.layout_.keys[k], data), id);
+      }
+      mirror->rows.emplace(id, std::string(reinterpret_cast<const char*>(data), length));
+    }
+    if (rc != SQLITE_DONE) return;
+    for (size_t k = 0; k < keyCount; ++k) std::sort(mirror->index[k].begin(), mirror->index[k].end());
+    file.mirror = std::move(mirror);
+  }
+
+  // Writes the mirror's changed records back to the file and forgets the mirror.
+  Status DropMirror(SqliteFile& file) {
+    if (!file.mirror) return kStatusSuccess;
+    std::unique_ptr<SqliteFile::Mirror> mirror = std::move(file.mirror);
+    std::vector<int64_t> dirty(mirror->dirty.begin(), mirror->dirty.end());
+    std::sort(dirty.begin(), dirty.end());
+    sqlite3_stmt* s = file.updateContent.get();
+    const bool twoKeys = file.layout_.keys.size() > 1;
+    for (int64_t id : dirty) {
+      ResetGuard reset(s);
+      const std::string& data = mirror->rows.at(id);
+      std::string k1;
+      if (twoKeys) {
+        k1 = EncodeKey(file.layout_.keys[1], reinterpret_cast<const uint8_t*>(data.data()));
+        sqlite3_bind_blob(s, 2, k1.data(), static_cast<int>(k1.size()), SQLITE_STATIC);
+      }
+      sqlite3_bind_int64(s, 1, id);
+      sqlite3_bind_blob(s, 3, data.data(), static_cast<int>(data.size()), SQLITE_STATIC);
+      const int rc = sqlite3_step(s);
+      if (rc != SQLITE_DONE) return FromSqlite(rc);
+    }
+    return kStatusSuccess;
+  }
+
   void BumpAllGenerations() {
     for (auto& file : files_) ++*file->generation_;
   }
@@ -569,6 +737,7 @@ class SqliteEngine final : public Engine {
   EngineOptions options_;
   uint64_t schemaCounter_ = 0;
   std::map<std::string, uint64_t> generations_;  // node-based: addresses stay valid
+  bool begun_ = false;  // a transaction of ours is open (or was, until SQLite ended it)
   std::vector<std::unique_ptr<SqliteFile>> files_;
 };
 
