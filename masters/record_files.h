@@ -6,6 +6,7 @@
 #include <QString>
 #include <cstdint>
 #include <cstring>
+#include <string.h>  // explicit_bzero
 #include <optional>
 #include <vector>
 
@@ -23,6 +24,17 @@ enum class KeyStyle { kName, kBankId, kBankIdDescription };
 class RecordBuffer {
  public:
   explicit RecordBuffer(size_t size = 0) : bytes_(size, 0) {}
+  // A buffer may have held a password typed in plain text before the store hashed it: wiped when
+  // it goes.
+  ~RecordBuffer() { explicit_bzero(bytes_.data(), bytes_.size()); }
+  RecordBuffer(const RecordBuffer&) = default;
+  RecordBuffer& operator=(const RecordBuffer& other) {
+    if (this != &other) {
+      explicit_bzero(bytes_.data(), bytes_.size());
+      bytes_ = other.bytes_;
+    }
+    return *this;
+  }
   template <typename Record>
   Record& as() {
     return *reinterpret_cast<Record*>(bytes_.data());

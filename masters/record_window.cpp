@@ -59,7 +59,9 @@ RecordWindow::RecordWindow(CVorDoc& document, RecordWindowSpec spec, QWidget* pa
       edit->setMaxLength(30);
     }
     // Typing a key is an edit: it makes a new record on OK.
-    connect(edit, &QLineEdit::textEdited, this, [this] { MarkFieldsChanged(); });
+    if (spec_.typedKeyIsEdit) {
+      connect(edit, &QLineEdit::textEdited, this, [this] { MarkFieldsChanged(); });
+    }
   }
   connect(selector_, &QComboBox::activated, this, [this](int) { LoadSelected(); });
 }

@@ -38,6 +38,9 @@ struct RecordWindowSpec {
   RecordMessages messages;
   bool hasOkButton = true;         // information windows: OK saves, Clear Fields, close question
   bool selectorAcceptsTyping = true;  // a typed key makes a new record (information windows)
+  // Typing a key sets fieldsChanged; not in user security, where only the passwords and the
+  // rights are edits.
+  bool typedKeyIsEdit = true;
   bool addsKeyOnAddedHint = false; // statistics windows and special options list new keys
   bool opensOnFirstRecord = false; // report definition opens on its first entry, not the current
   bool createsMissingRecord = true;  // OK on a key no record has writes a new one (not special

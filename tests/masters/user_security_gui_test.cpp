@@ -149,12 +149,14 @@ class UserSecurityTest : public QObject {
   void typedNameIsTakenAsItStands_data();
   void typedNameIsTakenAsItStands();
   void saveAfterSignOnsInBetweenIsRefusedUntilReloaded();
+  void deleteAfterSignOnInBetweenIsRefusedUntilReloaded();
   void deleteAsksWithTheNameAndRemovesTheUser_data();
   void deleteAsksWithTheNameAndRemovesTheUser();
   void navigationOnTheNameList_data();
   void navigationOnTheNameList();
   void withoutUpdateRightNothingCanBeChanged();
   void closeAsksOnlyAfterEdits();
+  void typingANameAloneIsNoEdit();
   void otherWindowFollowsChangesAndDeletes();
   void reportsButtonOpensReportDefinition();
   void registrationOffersBothWindows();
@@ -570,6 +572,25 @@ void UserSecurityTest::saveAfterSignOnsInBetweenIsRefusedUntilReloaded() {
   QCOMPARE(saved.lastSignOn, 728000);
 }
 
+void UserSecurityTest::deleteAfterSignOnInBetweenIsRefusedUntilReloaded() {
+  OpenWindow();
+  QVERIFY(SignOnInAnotherCopy("ALICE"));
+  const std::vector<std::string> signedOn = AllUsers();
+  window_->onCommand(vor::command::kDeleteRecord);
+  // The same message as a refused save, and no question.
+  QCOMPARE(presenter_->TextNumbers(), std::vector<int>{vor::text::kFileUpdateConcurrencyError});
+  QVERIFY(AllUsers() == signedOn);
+  QVERIFY(window_->isRecordShown());
+
+  // Selected again, it deletes; the lock taken for the refused delete was given back.
+  presenter_->Clear();
+  window_->onCommand(vor::command::kFirstRecord);
+  presenter_->Answer(vor::kAnswerOk);
+  window_->onCommand(vor::command::kDeleteRecord);
+  QCOMPARE(presenter_->TextNumbers(), std::vector<int>{kTextDeleteConfirm});
+  QVERIFY(!ReadUser("ALICE").has_value());
+}
+
 // ---- Deleting -----------------------------------------------------------------------------------
 
 void UserSecurityTest::deleteAsksWithTheNameAndRemovesTheUser_data() {
@@ -670,6 +691,14 @@ void UserSecurityTest::closeAsksOnlyAfterEdits() {
   // Loading another user forgets the edits without a question.
   presenter_->Clear();
   window_->onCommand(vor::command::kNextRecord);
+  QVERIFY(window_->canClose());
+  QVERIFY(presenter_->TextNumbers().empty());
+}
+
+void UserSecurityTest::typingANameAloneIsNoEdit() {
+  OpenWindow();
+  QTest::keyClicks(window_->selector(), QStringLiteral("X"));
+  QVERIFY(!window_->fieldsChanged());
   QVERIFY(window_->canClose());
   QVERIFY(presenter_->TextNumbers().empty());
 }
