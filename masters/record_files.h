@@ -26,11 +26,11 @@ class RecordBuffer {
   explicit RecordBuffer(size_t size = 0) : bytes_(size, 0) {}
   // A buffer may have held a password typed in plain text before the store hashed it: wiped when
   // it goes.
-  ~RecordBuffer() { explicit_bzero(bytes_.data(), bytes_.size()); }
+  ~RecordBuffer() { Wipe(); }
   RecordBuffer(const RecordBuffer&) = default;
   RecordBuffer& operator=(const RecordBuffer& other) {
     if (this != &other) {
-      explicit_bzero(bytes_.data(), bytes_.size());
+      Wipe();
       bytes_ = other.bytes_;
     }
     return *this;
@@ -50,6 +50,10 @@ class RecordBuffer {
   bool operator==(const RecordBuffer& other) const { return bytes_ == other.bytes_; }
 
  private:
+  void Wipe() {
+    if (!bytes_.empty()) explicit_bzero(bytes_.data(), bytes_.size());
+  }
+
   std::vector<uint8_t> bytes_;
 };
 

@@ -1,6 +1,8 @@
 // dates.cpp: day numbers of the proleptic Gregorian calendar and the DATEENCODE/DATEDECODE exports.
 #include "dates.h"
 
+#include <cstring>
+
 #include "voriobt.h"
 
 namespace vor::store {
@@ -68,7 +70,8 @@ extern "C" int16_t DATEENCODE(int16_t month, int16_t day, int16_t year, int32_t*
   if (dayNumber == nullptr) return -1;
   std::optional<int32_t> encoded = vor::store::EncodeDate(month, day, year);
   if (!encoded) return -1;
-  *dayNumber = *encoded;
+  // Callers pass fields of packed records, which need not be aligned: write byte by byte.
+  std::memcpy(dayNumber, &*encoded, sizeof(int32_t));
   return 0;
 }
 
@@ -76,8 +79,11 @@ extern "C" int16_t DATEDECODE(int32_t dayNumber, int16_t* month, int16_t* day, i
   if (month == nullptr || day == nullptr || year == nullptr) return -1;
   std::optional<vor::store::CalendarDate> decoded = vor::store::DecodeDate(dayNumber);
   if (!decoded) return -1;
-  *month = static_cast<int16_t>(decoded->month);
-  *day = static_cast<int16_t>(decoded->day);
-  *year = static_cast<int16_t>(decoded->year);
+  const int16_t parts[3] = {static_cast<int16_t>(decoded->month),
+                            static_cast<int16_t>(decoded->day),
+                            static_cast<int16_t>(decoded->year)};
+  std::memcpy(month, &parts[0], sizeof(int16_t));
+  std::memcpy(day, &parts[1], sizeof(int16_t));
+  std::memcpy(year, &parts[2], sizeof(int16_t));
   return 0;
 }
