@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QMenuBar>
@@ -80,24 +81,23 @@ CVor42Dialog::CVor42Dialog(CVorDoc& document, QWidget* owner)
   auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
   cancel->setObjectName(ControlName(2));
   cancel->setAccessibleName(QStringLiteral("Cancel"));
-  connect(ok_, &QPushButton::clicked, this, &CVor42Dialog::accept);
-  connect(cancel, &QPushButton::clicked, this, &CVor42Dialog::reject);
+  // The dialogs of the program keep OK and Cancel in one row under their fields.
+  auto* buttons = new QDialogButtonBox(Qt::Horizontal, this);
+  buttons->addButton(ok_, QDialogButtonBox::AcceptRole);
+  buttons->addButton(cancel, QDialogButtonBox::RejectRole);
+  connect(buttons, &QDialogButtonBox::accepted, this, &CVor42Dialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &CVor42Dialog::reject);
   // Rolling changes every file at once: the right of the restore and clear-history commands.
   ok_->setEnabled(document_.CanUpdate(vor::right::kUserSecurity));
 
-  auto* buttons = new QVBoxLayout;
-  buttons->addWidget(ok_);
-  buttons->addWidget(cancel);
-  buttons->addStretch();
-
   auto* groups = new QHBoxLayout;
-  groups->addWidget(files);
-  groups->addWidget(options);
+  groups->addWidget(files, 1);
+  groups->addWidget(options, 1);
 
-  auto* layout = new QHBoxLayout(this);
+  auto* layout = new QVBoxLayout(this);
   layout->setMenuBar(menu);
   layout->addLayout(groups, 1);
-  layout->addLayout(buttons);
+  layout->addWidget(buttons);
 
   int16_t month = 1;
   TodayParts(&month, nullptr, nullptr);

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -132,6 +133,11 @@ QLineEdit* MakeDisplay(QWidget* parent, int id, const QString& accessibleName, b
   edit->setObjectName(ControlName(id));
   edit->setAccessibleName(accessibleName);
   edit->setReadOnly(true);
+  // A display, not an entry: it takes the window's colour, as read-only fields do on the
+  // desktop.
+  QPalette palette = edit->palette();
+  palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+  edit->setPalette(palette);
   edit->setFocusPolicy(Qt::ClickFocus);
   if (amount) {
     edit->setAlignment(Qt::AlignRight);

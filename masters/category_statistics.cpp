@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -74,6 +75,11 @@ QLineEdit* MakeDisplay(QWidget* parent, int id, const QString& accessibleName, i
   edit->setObjectName(QStringLiteral("c%1").arg(id));
   edit->setAccessibleName(accessibleName);
   edit->setReadOnly(true);
+  // A display, not an entry: it takes the window's colour, as read-only fields do on the
+  // desktop.
+  QPalette palette = edit->palette();
+  palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+  edit->setPalette(palette);
   edit->setFocusPolicy(Qt::ClickFocus);
   edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * widthChars);
   if (number) edit->setAlignment(Qt::AlignRight);
@@ -146,14 +152,19 @@ void CVor2Form::BuildLayout() {
   activityLayout->setColumnStretch(1, 1);
   activityLayout->setColumnStretch(3, 1);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
+  // Cancel heads a column on the right, as in the other master-file windows.
+  auto* buttons = new QVBoxLayout;
   buttons->addWidget(cancel_);
+  buttons->addStretch();
 
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(select);
-  layout->addWidget(totals);
-  layout->addWidget(activity);
+  auto* fields = new QVBoxLayout;
+  fields->addWidget(select);
+  fields->addWidget(totals);
+  fields->addWidget(activity);
+  fields->addStretch();
+
+  auto* layout = new QHBoxLayout(this);
+  layout->addLayout(fields, 1);
   layout->addLayout(buttons);
 }
 

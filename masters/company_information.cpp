@@ -100,6 +100,8 @@ CVor3Form::CVor3Form(CVorDoc& document, QWidget* parent)
   requiredGrid->addWidget(zipLabel, 3, 4, Qt::AlignRight);
   requiredGrid->addWidget(zip_, 3, 5);
   requiredGrid->setColumnStretch(1, 1);
+  // State and zip are short codes: the city takes the rest of the line.
+  for (QLineEdit* code : {state_, zip_}) code->setFixedWidth(code->minimumWidth());
 
   auto* optional = new QGroupBox(QStringLiteral("Optional Fields"), this);
   auto* optionalGrid = new QGridLayout(optional);

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <cstddef>
@@ -179,6 +180,11 @@ CVor5Form::CVor5Form(CVorDoc& document, QWidget* parent)
                         QLabel** label) {
     QLineEdit* edit = MakeCompanyField(this, id, labelText, 0, label);
     edit->setReadOnly(true);
+    // A display, not an entry: it takes the window's colour, as read-only fields do on the
+    // desktop.
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    edit->setPalette(palette);
     edit->setAccessibleDescription(group);
     if (kind != ValueKind::kDate) edit->setAlignment(Qt::AlignRight);
     edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * DisplayWidth(kind) + 12);
@@ -209,8 +215,8 @@ CVor5Form::CVor5Form(CVorDoc& document, QWidget* parent)
     totalsGrid->addWidget(label, total.row, total.column);
     totalsGrid->addWidget(edit, total.row, total.column + 1);
   }
-  totalsGrid->setColumnStretch(1, 1);
-  totalsGrid->setColumnStretch(3, 1);
+  // The totals keep the width of their figures; the groups below set the window's width.
+  totalsGrid->setColumnStretch(4, 1);
   totalsGrid->setHorizontalSpacing(12);
 
   // The three groups of one bill or payment each: amount, date and a count or check.
