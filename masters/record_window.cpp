@@ -242,8 +242,9 @@ void RecordWindow::Clear(bool focusSelector) {
 
 // ---- Saving ----------------------------------------------------------------------------------
 
+// File errors name a bank account by its id alone, whatever its window lists.
 QString RecordWindow::FileErrorKey(const RecordBuffer& record) const {
-  return file_.KeyText(record, StyleOf(spec_));
+  return file_.KeyText(record, spec_.kind == RecordKind::kBank ? KeyStyle::kBankId : KeyStyle::kName);
 }
 
 bool RecordWindow::KeyExists(const QString& keyText) const {
@@ -340,7 +341,9 @@ void RecordWindow::DeleteSelected() {
     file_.Unlock(record);
     return;
   }
-  if (ConfirmMessage(this, spec_.messages.deleteConfirm, vor::MessageButtons::OkCancel, &key) !=
+  // The delete question names a bank account by its id and description.
+  const QString named = file_.KeyText(record, KeyStyle::kBankIdDescription);
+  if (ConfirmMessage(this, spec_.messages.deleteConfirm, vor::MessageButtons::OkCancel, &named) !=
       vor::kAnswerOk) {
     file_.Unlock(record);
     return;

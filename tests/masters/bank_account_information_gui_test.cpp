@@ -443,7 +443,6 @@ void BankAccountInformationTest::deleteConfirmationNamesTheAccount() {
   window_->onCommand(vor::command::kDeleteRecord);
   QCOMPARE(presenter_->TextNumbers(), std::vector<int>{vor::bank::kDeleteConfirm});
   QCOMPARE(ReadBank(2).bankId, int16_t{2});
-  QEXPECT_FAIL("", "the pattern names the account by its id alone in the confirmation", Continue);
   QVERIFY(presenter_->Requests().front().text.endsWith(QStringLiteral("\n2-Old Account")));
 }
 
