@@ -56,6 +56,42 @@ const RolledFile<BankRecord> kBankAccounts = {vor::text::kBankFileError,
                                               RollBankTotals,
                                               BankKey};
 
+// One move of a roll: the last-period total takes the this-period total, which starts again at
+// zero. The yearly moves are made only on a yearly roll.
+template <typename Record>
+struct TotalMove {
+  Amount Record::*thisPeriod;
+  Amount Record::*lastPeriod;
+  bool yearly;
+};
+
+template <typename Record, size_t Count>
+void RollTotals(Record& record, const TotalMove<Record> (&moves)[Count], bool yearly) {
+  for (const TotalMove<Record>& move : moves) {
+    if (move.yearly && !yearly) continue;
+    record.*move.lastPeriod = record.*move.thisPeriod;
+    record.*move.thisPeriod = 0;
+  }
+  ++record.changeCount;
+}
+
+constexpr TotalMove<CategoryRecord> kCategoryMoves[] = {
+    {&CategoryRecord::thisMonthTotal, &CategoryRecord::lastMonthTotal, false},
+    {&CategoryRecord::thisYearTotal, &CategoryRecord::lastYearTotal, true},
+};
+constexpr TotalMove<CompanyRecord> kCompanyMoves[] = {
+    {&CompanyRecord::thisMonthTotal, &CompanyRecord::lastMonthTotal, false},
+    {&CompanyRecord::thisYearTotal, &CompanyRecord::lastYearTotal, true},
+};
+constexpr TotalMove<BankRecord> kBankMoves[] = {
+    {&BankRecord::checksThisMonth, &BankRecord::checksLastMonth, false},
+    {&BankRecord::withdrawalsThisMonth, &BankRecord::withdrawalsLastMonth, false},
+    {&BankRecord::depositsThisMonth, &BankRecord::depositsLastMonth, false},
+    {&BankRecord::serviceChargesThisYear, &BankRecord::serviceChargesLastYear, true},
+    {&BankRecord::miscChargesThisYear, &BankRecord::miscChargesLastYear, true},
+    {&BankRecord::interestThisYear, &BankRecord::interestLastYear, true},
+};
+
 // Records read ahead before they are updated (see RollFile).
 constexpr size_t kRunLength = 512;
 
@@ -120,42 +156,14 @@ bool RollFile(const RolledFile<Record>& file, bool yearly, QWidget* owner, int* 
 }  // namespace
 
 void RollCategoryTotals(CategoryRecord& category, bool yearly) {
-  category.lastMonthTotal = category.thisMonthTotal;
-  category.thisMonthTotal = 0;
-  if (yearly) {
-    category.lastYearTotal = category.thisYearTotal;
-    category.thisYearTotal = 0;
-  }
-  ++category.changeCount;
+  RollTotals(category, kCategoryMoves, yearly);
 }
 
 void RollCompanyTotals(CompanyRecord& company, bool yearly) {
-  company.lastMonthTotal = company.thisMonthTotal;
-  company.thisMonthTotal = 0;
-  if (yearly) {
-    company.lastYearTotal = company.thisYearTotal;
-    company.thisYearTotal = 0;
-  }
-  ++company.changeCount;
+  RollTotals(company, kCompanyMoves, yearly);
 }
 
-void RollBankTotals(BankRecord& bank, bool yearly) {
-  bank.checksLastMonth = bank.checksThisMonth;
-  bank.checksThisMonth = 0;
-  bank.withdrawalsLastMonth = bank.withdrawalsThisMonth;
-  bank.withdrawalsThisMonth = 0;
-  bank.depositsLastMonth = bank.depositsThisMonth;
-  bank.depositsThisMonth = 0;
-  if (yearly) {
-    bank.serviceChargesLastYear = bank.serviceChargesThisYear;
-    bank.serviceChargesThisYear = 0;
-    bank.miscChargesLastYear = bank.miscChargesThisYear;
-    bank.miscChargesThisYear = 0;
-    bank.interestLastYear = bank.interestThisYear;
-    bank.interestThisYear = 0;
-  }
-  ++bank.changeCount;
-}
+void RollBankTotals(BankRecord& bank, bool yearly) { RollTotals(bank, kBankMoves, yearly); }
 
 RollResult RollStatisticalTotals(const RollChoice& choice, QWidget* owner) {
   RollResult outcome;
@@ -166,20 +174,17 @@ RollResult RollStatisticalTotals(const RollChoice& choice, QWidget* owner) {
     locked.clear();
     return released;
   };
-  auto lock = [&](bool chosen, int16_t (*lockTable)(), int16_t (*unlockTable)(), int fileText) {
+  auto lock = [&](bool chosen, const auto& file) {
     if (!chosen) return true;
-    if (lockTable() != 0) {
-      FileErrorMessage(owner, vor::text::kFileLockError, fileText);
+    if (file.lockTable() != 0) {
+      FileErrorMessage(owner, vor::text::kFileLockError, file.fileText);
       return false;
     }
-    locked.push_back(unlockTable);
+    locked.push_back(file.unlockTable);
     return true;
   };
-  if (!lock(choice.categories, kCategories.lockTable, kCategories.unlockTable,
-            kCategories.fileText) ||
-      !lock(choice.companies, kCompanies.lockTable, kCompanies.unlockTable, kCompanies.fileText) ||
-      !lock(choice.bankAccounts, kBankAccounts.lockTable, kBankAccounts.unlockTable,
-            kBankAccounts.fileText)) {
+  if (!lock(choice.categories, kCategories) || !lock(choice.companies, kCompanies) ||
+      !lock(choice.bankAccounts, kBankAccounts)) {
     releaseTables();
     return outcome;
   }

@@ -14,6 +14,8 @@
 #include <QVBoxLayout>
 
 #include "masters/bank_ids.h"
+#include "masters/bank_windows.h"
+#include "masters/form_layout.h"
 #include "resources/command_ids.h"
 #include "resources/string_ids.h"
 #include "resources/strings.h"
@@ -25,38 +27,10 @@
 namespace {
 
 using namespace vor::bank;
-
-QString ControlName(int id) { return QStringLiteral("c%1").arg(id); }
-
-QLineEdit* MakeEdit(QWidget* parent, int id, int maxLength, const QString& label) {
-  auto* edit = new QLineEdit(parent);
-  edit->setObjectName(ControlName(id));
-  edit->setAccessibleName(label);
-  edit->setMaxLength(maxLength);
-  return edit;
-}
+using namespace vor::form;
 
 void AddRow(QFormLayout* form, const QString& label, QWidget* field) {
-  auto* text = new QLabel(label, form->parentWidget());
-  text->setBuddy(field);
-  form->addRow(text, field);
-}
-
-RecordWindowSpec InformationSpec() {
-  RecordWindowSpec spec;
-  spec.templateNumber = vor::window::kBankAccountInformation;
-  spec.kind = RecordKind::kBank;
-  spec.updateRight = vor::right::kBankAccount;
-  spec.messages = {kInfoChanged, kDeleteConfirm, kNotUpdated, kNothingSelected,
-                   kHasActivity, kEmptyList,     kNoPrevious, kNoNext};
-  spec.hasOkButton = true;
-  spec.selectorAcceptsTyping = true;
-  // The reconciliation dialogs change the account this window shows while it waits for them; it
-  // takes up their changes itself when they return.
-  spec.ignoredBankSenders = {8, 9};
-  spec.menuNoun = QStringLiteral("Account");
-  spec.deleteMenuText = QStringLiteral("&Delete Account");
-  return spec;
+  form->addRow(BuddyLabel(label, field, form->parentWidget()), field);
 }
 
 }  // namespace
@@ -71,18 +45,13 @@ bool BankAccountHasActivity(const BankRecord& bank) {
 }
 
 CVor6Form::CVor6Form(CVorDoc& document, QWidget* parent)
-    : RecordWindow(document, InformationSpec(), parent) {
-  setObjectName(QStringLiteral("d%1").arg(vor::window::kBankAccountInformation));
-  setWindowTitle(TitleText(vor::text::kBankAccountInformationTitle));
-
-  QComboBox* bankId = selector();
-  bankId->setObjectName(ControlName(kBankIdSelector));
-  bankId->setAccessibleName(QStringLiteral("Bank ID"));
+    : RecordWindow(document, BankWindowSpec(vor::window::kBankAccountInformation), parent) {
+  QComboBox* bankId = Named(selector(), kBankIdSelector, QStringLiteral("Bank ID"));
   bankId->setMinimumContentsLength(4);
   bankId->setMaximumWidth(fontMetrics().averageCharWidth() * 12);
 
-  description_ = MakeEdit(this, kDescription, 30, QStringLiteral("Description"));
-  accountId_ = MakeEdit(this, kAccountId, 30, QStringLiteral("Account ID"));
+  description_ = MakeEdit(this, kDescription, QStringLiteral("Description"), 30);
+  accountId_ = MakeEdit(this, kAccountId, QStringLiteral("Account ID"), 30);
   description_->setMinimumWidth(fontMetrics().averageCharWidth() * 32);
 
   auto* required = new QGroupBox(QStringLiteral("Required Fields"), this);
@@ -94,9 +63,7 @@ CVor6Form::CVor6Form(CVorDoc& document, QWidget* parent)
   auto* typeBox = new QGroupBox(QStringLiteral("Account Type"), this);
   auto* typeLayout = new QVBoxLayout(typeBox);
   auto makeRadio = [&](int id, const QString& text) {
-    auto* radio = new QRadioButton(text, typeBox);
-    radio->setObjectName(ControlName(id));
-    radio->setAccessibleName(text);
+    auto* radio = Named(new QRadioButton(text, typeBox), id, text);
     typeLayout->addWidget(radio);
     WatchField(radio);
     return radio;
@@ -109,17 +76,16 @@ CVor6Form::CVor6Form(CVorDoc& document, QWidget* parent)
 
   auto* overdraftBox = new QGroupBox(QStringLiteral("Overdraft Information"), this);
   auto* overdraftLayout = new QFormLayout(overdraftBox);
-  overdraftAllowed_ = new QCheckBox(QStringLiteral("Overdraft Allowed"), overdraftBox);
-  overdraftAllowed_->setObjectName(ControlName(kOverdraftAllowed));
-  overdraftAllowed_->setAccessibleName(QStringLiteral("Overdraft Allowed"));
+  overdraftAllowed_ = Named(new QCheckBox(QStringLiteral("Overdraft Allowed"), overdraftBox),
+                            kOverdraftAllowed, QStringLiteral("Overdraft Allowed"));
   overdraftLayout->addRow(overdraftAllowed_);
-  maximumAmount_ = MakeEdit(this, kMaximumAmount, 12, QStringLiteral("Maximum Amount"));
+  maximumAmount_ = MakeEdit(this, kMaximumAmount, QStringLiteral("Maximum Amount"), 12);
   AddRow(overdraftLayout, QStringLiteral("Maximum Amount"), maximumAmount_);
 
   auto* newAccount = new QGroupBox(QStringLiteral("New Account Information"), this);
   auto* newForm = new QFormLayout(newAccount);
-  startingCheck_ = MakeEdit(this, kStartingCheck, 6, QStringLiteral("Starting Check #"));
-  startingBalance_ = MakeEdit(this, kStartingBalance, 12, QStringLiteral("Starting Balance"));
+  startingCheck_ = MakeEdit(this, kStartingCheck, QStringLiteral("Starting Check #"), 6);
+  startingBalance_ = MakeEdit(this, kStartingBalance, QStringLiteral("Starting Balance"), 12);
   // The number fields are as wide as their longest entry, not the window.
   const int amountWidth = fontMetrics().horizontalAdvance(QStringLiteral("9,999,999.99")) * 3 / 2;
   for (QLineEdit* number : {maximumAmount_, startingCheck_, startingBalance_}) {
@@ -140,14 +106,10 @@ CVor6Form::CVor6Form(CVorDoc& document, QWidget* parent)
   connect(ok, &QPushButton::clicked, this, [this] { keepStartingValues_ = false; });
   QPushButton* cancel = MakeCancelButton();
   const QString statsText = LoadText(kShowStats, "Show Stats...");
-  showStats_ = new QPushButton(statsText, this);
-  showStats_->setObjectName(ControlName(kShowStats));
-  showStats_->setAccessibleName(statsText);
+  showStats_ = Named(new QPushButton(statsText, this), kShowStats, statsText);
   connect(showStats_, &QPushButton::clicked, this, &CVor6Form::ShowStats);
   const QString reconcileText = LoadText(kReconcile, "Reconcile...");
-  reconcile_ = new QPushButton(reconcileText, this);
-  reconcile_->setObjectName(ControlName(kReconcile));
-  reconcile_->setAccessibleName(reconcileText);
+  reconcile_ = Named(new QPushButton(reconcileText, this), kReconcile, reconcileText);
   connect(reconcile_, &QPushButton::clicked, this, &CVor6Form::Reconcile);
   AddUpdateButton(reconcile_);
 

@@ -8,12 +8,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPalette>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "masters/bank_account_information.h"
 #include "masters/bank_ids.h"
+#include "masters/bank_windows.h"
+#include "masters/form_layout.h"
 #include "resources/command_ids.h"
 #include "resources/string_ids.h"
 #include "resources/strings.h"
@@ -27,23 +28,7 @@
 namespace {
 
 using namespace vor::bank;
-
-QString ControlName(int id) { return QStringLiteral("c%1").arg(id); }
-
-RecordWindowSpec StatisticsSpec() {
-  RecordWindowSpec spec;
-  spec.templateNumber = vor::window::kBankAccountStatistics;
-  spec.kind = RecordKind::kBank;
-  spec.updateRight = vor::right::kBankAccount;
-  spec.messages = {kInfoChanged, kDeleteConfirm, kNotUpdated, kNothingSelected,
-                   kHasActivity, kEmptyList,     kNoPrevious, kNoNext};
-  spec.hasOkButton = false;
-  spec.selectorAcceptsTyping = false;
-  spec.addsKeyOnAddedHint = true;
-  spec.menuNoun = QStringLiteral("Account");
-  spec.deleteMenuText = QStringLiteral("&Delete Account");
-  return spec;
-}
+using namespace vor::form;
 
 // What one Adjust command sets: an amount total, a check number or the balance (whose credit-card
 // sign the user never types).
@@ -128,19 +113,10 @@ const TotalDisplay kYearlyTotals[] = {
     {kInterestLastYear, &BankRecord::interestLastYear, "Interest Paid", "Last Year"},
 };
 
-QLineEdit* MakeDisplay(QWidget* parent, int id, const QString& accessibleName, bool amount) {
-  auto* edit = new QLineEdit(parent);
-  edit->setObjectName(ControlName(id));
-  edit->setAccessibleName(accessibleName);
-  edit->setReadOnly(true);
-  // A display, not an entry: it takes the window's colour, as read-only fields do on the
-  // desktop.
-  QPalette palette = edit->palette();
-  palette.setColor(QPalette::Base, palette.color(QPalette::Window));
-  edit->setPalette(palette);
-  edit->setFocusPolicy(Qt::ClickFocus);
+// A display; an amount's has room for the largest one.
+QLineEdit* MakeBankDisplay(QWidget* parent, int id, const QString& accessibleName, bool amount) {
+  QLineEdit* edit = MakeDisplay(parent, id, accessibleName, amount);
   if (amount) {
-    edit->setAlignment(Qt::AlignRight);
     edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("9,999,999.99 ")));
   }
   return edit;
@@ -163,7 +139,7 @@ QGroupBox* MakeTotalsGroup(QWidget* parent, const QString& title, const TotalDis
     const TotalDisplay& total = totals[i];
     const QString name =
         QStringLiteral("%1 %2").arg(QLatin1String(total.column), QLatin1String(total.row));
-    QLineEdit* edit = MakeDisplay(group, total.control, name, true);
+    QLineEdit* edit = MakeBankDisplay(group, total.control, name, true);
     grid->addWidget(edit, i % 2 + 1, i / 2 + 1);
     displays[total.control] = edit;
   }
@@ -179,21 +155,14 @@ QGroupBox* MakeTotalsGroup(QWidget* parent, const QString& title, const TotalDis
 }  // namespace
 
 CVor7Form::CVor7Form(CVorDoc& document, QWidget* parent)
-    : RecordWindow(document, StatisticsSpec(), parent) {
-  setObjectName(QStringLiteral("d%1").arg(vor::window::kBankAccountStatistics));
-  setWindowTitle(TitleText(vor::text::kBankAccountStatisticsTitle));
-
-  QComboBox* account = selector();
-  account->setObjectName(ControlName(kAccountSelector));
-  account->setAccessibleName(QStringLiteral("Account"));
+    : StatisticsWindow(document, BankWindowSpec(vor::window::kBankAccountStatistics), parent) {
+  QComboBox* account = Named(selector(), kAccountSelector, QStringLiteral("Account"));
   account->setMinimumContentsLength(33);
   account->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
 
   auto* selectGroup = new QGroupBox(QStringLiteral("Select Bank Account"), this);
   auto* selectForm = new QFormLayout(selectGroup);
-  auto* accountLabel = new QLabel(QStringLiteral("Account"), selectGroup);
-  accountLabel->setBuddy(account);
-  selectForm->addRow(accountLabel, account);
+  selectForm->addRow(BuddyLabel(QStringLiteral("Account"), account, selectGroup), account);
 
   QGroupBox* monthly =
       MakeTotalsGroup(this, QStringLiteral("Current Statistics"), kMonthlyTotals, displays_);
@@ -212,10 +181,8 @@ CVor7Form::CVor7Form(CVorDoc& document, QWidget* parent)
                         {kLastActivityCheck, "Check #", false}};
   for (const auto& field : activityFields) {
     const QString label = QString::fromLatin1(field.label);
-    QLineEdit* edit = MakeDisplay(activity, field.id, label, field.amount);
-    auto* text = new QLabel(label, activity);
-    text->setBuddy(edit);
-    activityForm->addRow(text, edit);
+    QLineEdit* edit = MakeBankDisplay(activity, field.id, label, field.amount);
+    activityForm->addRow(BuddyLabel(label, edit, activity), edit);
     displays_[field.id] = edit;
   }
   displays_[kLastActivityName]->setMinimumWidth(fontMetrics().averageCharWidth() * 32);
@@ -272,30 +239,11 @@ void CVor7Form::ClearFieldValues() {
   for (auto& [id, edit] : displays_) edit->clear();
 }
 
-void CVor7Form::CopyFieldsInto(RecordBuffer&) {
-  // The window saves no fields of its own: every change is one Adjust command.
-}
-
 bool CVor7Form::HasActivity(const RecordBuffer& record) const {
   return BankAccountHasActivity(record.as<BankRecord>());
 }
 
-bool CVor7Form::handlesCommand(int commandId) const {
-  return FindAdjustRow(commandId) != nullptr || RecordWindow::handlesCommand(commandId);
-}
-
-bool CVor7Form::commandEnabled(int commandId) const {
-  if (FindAdjustRow(commandId)) return canUpdate();
-  return RecordWindow::commandEnabled(commandId);
-}
-
-void CVor7Form::onCommand(int commandId) {
-  if (FindAdjustRow(commandId)) {
-    Adjust(commandId);
-    return;
-  }
-  RecordWindow::onCommand(commandId);
-}
+bool CVor7Form::IsAdjustCommand(int commandId) const { return FindAdjustRow(commandId) != nullptr; }
 
 std::vector<CVorView::Menu> CVor7Form::windowMenus() const {
   std::vector<Menu> menus = RecordWindow::windowMenus();

@@ -5,30 +5,27 @@
 
 #include <map>
 
-#include "masters/record_window.h"
+#include "masters/statistics_window.h"
 
 class QLineEdit;
 
-class CVor7Form : public RecordWindow {
+class CVor7Form : public StatisticsWindow {
   Q_OBJECT
 
  public:
   explicit CVor7Form(CVorDoc& document, QWidget* parent = nullptr);
   ~CVor7Form() override;
 
-  bool commandEnabled(int commandId) const override;
-  bool handlesCommand(int commandId) const override;
-  void onCommand(int commandId) override;
   std::vector<Menu> windowMenus() const override;
 
   // One Adjust command (751 to 765): locks the shown account, asks the new value until it parses
   // or the user cancels, stores it and updates the account. Nothing happens without the right.
-  void Adjust(int commandId);
+  void Adjust(int commandId) override;
 
  protected:
+  bool IsAdjustCommand(int commandId) const override;
   void ShowFields(const RecordBuffer& record) override;
   void ClearFieldValues() override;
-  void CopyFieldsInto(RecordBuffer& record) override;
   bool HasActivity(const RecordBuffer& record) const override;
 
  private:

@@ -2,6 +2,8 @@
 #ifndef ORVANA_MASTERS_BANK_IDS_H
 #define ORVANA_MASTERS_BANK_IDS_H
 
+#include "masters/record_messages.h"
+
 namespace vor::bank {
 
 // Bank Account Information, dialog 600. Each control's object name is "c" and its number.
@@ -84,6 +86,16 @@ inline constexpr int kAdjustCheckCaption = 9260;
 inline constexpr int kAdjustCheckPrompt = 9261;
 inline constexpr int kCheckNumberNotValid = 9262;
 inline constexpr int kAmountNotValid = 9218;  // shared with the other statistics windows
+
+// The record window messages of both windows.
+inline constexpr RecordMessages kBankMessages{.unsavedChanges = kInfoChanged,
+                                              .deleteConfirm = kDeleteConfirm,
+                                              .saveFailed = kNotUpdated,
+                                              .nothingSelected = kNothingSelected,
+                                              .hasActivity = kHasActivity,
+                                              .emptyList = kEmptyList,
+                                              .noPrevious = kNoPrevious,
+                                              .noNext = kNoNext};
 
 // accountType values.
 inline constexpr int kTypeChecking = 1;

@@ -1,10 +1,14 @@
-// The catalog entries of the bank account windows and the roll dialog.
+// The catalog entries of the bank account windows and the roll dialog, and the bank windows'
+// shared settings.
 #include "masters/bank_windows.h"
 
 #include "maintenance/roll_totals.h"
 #include "masters/bank_account_information.h"
 #include "masters/bank_account_statistics.h"
+#include "masters/bank_ids.h"
 #include "resources/command_ids.h"
+#include "resources/string_ids.h"
+#include "shell/document.h"
 
 void RegisterBankWindows(WindowCatalog& catalog) {
   catalog.views[vor::window::kBankAccountInformation] = [](CVorDoc& document) -> CVorView* {
@@ -14,4 +18,22 @@ void RegisterBankWindows(WindowCatalog& catalog) {
     return new CVor7Form(document);
   };
   catalog.dialogs[vor::window::kRollTotals] = RunRollTotalsDialog;
+}
+
+RecordWindowSpec BankWindowSpec(int templateNumber) {
+  const bool statistics = templateNumber == vor::window::kBankAccountStatistics;
+  RecordWindowSpec spec{.templateNumber = templateNumber,
+                        .titleText = statistics ? vor::text::kBankAccountStatisticsTitle
+                                                : vor::text::kBankAccountInformationTitle,
+                        .kind = RecordKind::kBank,
+                        .updateRight = vor::right::kBankAccount,
+                        .messages = vor::bank::kBankMessages,
+                        .hasOkButton = !statistics,
+                        .selectorAcceptsTyping = !statistics,
+                        .addsKeyOnAddedHint = statistics,
+                        .menuNoun = QStringLiteral("Account")};
+  // The reconciliation dialogs change the account the information window shows while it waits
+  // for them; it takes up their changes itself when they return.
+  if (!statistics) spec.ignoredBankSenders = {8, 9};
+  return spec;
 }

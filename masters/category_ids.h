@@ -2,6 +2,8 @@
 #ifndef ORVANA_MASTERS_CATEGORY_IDS_H
 #define ORVANA_MASTERS_CATEGORY_IDS_H
 
+#include "masters/record_messages.h"
+
 namespace vor::category {
 
 // Category Information (dialog 100): controls.
@@ -65,6 +67,16 @@ inline constexpr int kTextNoNext = 9215;
 inline constexpr int kTextAdjustCaption = 9216;  // "Adjust Category Statistics"
 inline constexpr int kTextAdjustPrompt = 9217;   // "Enter new total payment amount"
 inline constexpr int kTextInvalidAmount = 9218;  // "Input is not a valid amount"
+
+// The record window messages of both windows.
+inline constexpr RecordMessages kCategoryMessages{.unsavedChanges = kTextUnsavedChanges,
+                                                  .deleteConfirm = kTextDeleteConfirm,
+                                                  .saveFailed = kTextSaveFailed,
+                                                  .nothingSelected = kTextNothingSelected,
+                                                  .hasActivity = kTextHasActivity,
+                                                  .emptyList = kTextEmptyList,
+                                                  .noPrevious = kTextNoPrevious,
+                                                  .noNext = kTextNoNext};
 
 }  // namespace vor::category
 

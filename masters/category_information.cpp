@@ -14,6 +14,8 @@
 
 #include "maintenance/category_summarization.h"
 #include "masters/category_ids.h"
+#include "masters/category_windows.h"
+#include "masters/form_layout.h"
 #include "resources/command_ids.h"
 #include "resources/string_ids.h"
 #include "resources/strings.h"
@@ -27,60 +29,14 @@
 namespace {
 
 using namespace vor::category;
-
-RecordWindowSpec InformationWindow() {
-  RecordWindowSpec window;
-  window.templateNumber = vor::window::kCategoryInformation;
-  window.kind = RecordKind::kCategory;
-  window.updateRight = vor::right::kCategory;
-  window.messages.unsavedChanges = kTextUnsavedChanges;
-  window.messages.deleteConfirm = kTextDeleteConfirm;
-  window.messages.saveFailed = kTextSaveFailed;
-  window.messages.nothingSelected = kTextNothingSelected;
-  window.messages.hasActivity = kTextHasActivity;
-  window.messages.emptyList = kTextEmptyList;
-  window.messages.noPrevious = kTextNoPrevious;
-  window.messages.noNext = kTextNoNext;
-  window.hasOkButton = true;
-  window.selectorAcceptsTyping = true;
-  window.addsKeyOnAddedHint = false;
-  window.menuNoun = QStringLiteral("Category");
-  window.deleteMenuText = QStringLiteral("&Delete Category");
-  return window;
-}
-
-QString ControlName(int id) { return QStringLiteral("c%1").arg(id); }
-
-// Text without its mnemonic marker, for the accessible name.
-QString Plain(const QString& text) { return QString(text).remove(QLatin1Char('&')); }
-
-template <typename Widget>
-Widget* Named(Widget* widget, int id, const QString& accessibleName) {
-  widget->setObjectName(ControlName(id));
-  widget->setAccessibleName(accessibleName);
-  return widget;
-}
-
-QLineEdit* MakeEdit(QWidget* parent, int id, const QString& label, int maxLength) {
-  auto* edit = Named(new QLineEdit(parent), id, Plain(label));
-  edit->setMaxLength(maxLength);
-  return edit;
-}
-
-QLabel* BuddyLabel(const QString& text, QWidget* buddy) {
-  auto* label = new QLabel(text);
-  label->setBuddy(buddy);
-  return label;
-}
+using namespace vor::form;
 
 bool IsBlank(const QString& text) { return text.trimmed().isEmpty(); }
 
 }  // namespace
 
 CVor1Form::CVor1Form(CVorDoc& document, QWidget* parent)
-    : RecordWindow(document, InformationWindow(), parent) {
-  setObjectName(QStringLiteral("d%1").arg(vor::window::kCategoryInformation));
-  setWindowTitle(TitleText(vor::text::kCategoryInformationTitle));
+    : RecordWindow(document, CategoryWindowSpec(vor::window::kCategoryInformation), parent) {
   BuildLayout();
   Open();
 }

@@ -8,11 +8,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPalette>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "masters/category_ids.h"
+#include "masters/category_windows.h"
+#include "masters/form_layout.h"
 #include "resources/command_ids.h"
 #include "resources/string_ids.h"
 #include "resources/strings.h"
@@ -27,27 +28,7 @@
 namespace {
 
 using namespace vor::category;
-
-RecordWindowSpec StatisticsWindow() {
-  RecordWindowSpec window;
-  window.templateNumber = vor::window::kCategoryStatistics;
-  window.kind = RecordKind::kCategory;
-  window.updateRight = vor::right::kCategory;
-  window.messages.unsavedChanges = kTextUnsavedChanges;
-  window.messages.deleteConfirm = kTextDeleteConfirm;
-  window.messages.saveFailed = kTextSaveFailed;
-  window.messages.nothingSelected = kTextNothingSelected;
-  window.messages.hasActivity = kTextHasActivity;
-  window.messages.emptyList = kTextEmptyList;
-  window.messages.noPrevious = kTextNoPrevious;
-  window.messages.noNext = kTextNoNext;
-  window.hasOkButton = false;
-  window.selectorAcceptsTyping = false;
-  window.addsKeyOnAddedHint = true;
-  window.menuNoun = QStringLiteral("Category");
-  window.deleteMenuText = QStringLiteral("&Delete Category");
-  return window;
-}
+using namespace vor::form;
 
 // The total each Adjust command sets, with its menu text.
 struct AdjustRow {
@@ -69,35 +50,25 @@ const AdjustRow* AdjustRowOf(int commandId) {
   return nullptr;
 }
 
-QLineEdit* MakeDisplay(QWidget* parent, int id, const QString& accessibleName, int widthChars,
-                       bool number) {
-  auto* edit = new QLineEdit(parent);
-  edit->setObjectName(QStringLiteral("c%1").arg(id));
-  edit->setAccessibleName(accessibleName);
-  edit->setReadOnly(true);
-  // A display, not an entry: it takes the window's colour, as read-only fields do on the
-  // desktop.
-  QPalette palette = edit->palette();
-  palette.setColor(QPalette::Base, palette.color(QPalette::Window));
-  edit->setPalette(palette);
-  edit->setFocusPolicy(Qt::ClickFocus);
+// A display with room for widthChars characters.
+QLineEdit* MakeSizedDisplay(QWidget* parent, int id, const QString& accessibleName, int widthChars,
+                            bool number) {
+  QLineEdit* edit = vor::form::MakeDisplay(parent, id, accessibleName, number);
   edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * widthChars);
-  if (number) edit->setAlignment(Qt::AlignRight);
   return edit;
 }
 
-QLabel* BuddyLabel(const QString& text, QWidget* buddy) {
-  auto* label = new QLabel(text);
-  label->setBuddy(buddy);
-  return label;
+// A display with its label in front, from column on in row of grid.
+void AddLabelled(QGridLayout* grid, const QString& label, QLineEdit* display, int row, int column,
+                 int columnSpan = 1) {
+  grid->addWidget(BuddyLabel(label, display), row, column);
+  grid->addWidget(display, row, column + 1, 1, columnSpan);
 }
 
 }  // namespace
 
 CVor2Form::CVor2Form(CVorDoc& document, QWidget* parent)
-    : RecordWindow(document, StatisticsWindow(), parent) {
-  setObjectName(QStringLiteral("d%1").arg(vor::window::kCategoryStatistics));
-  setWindowTitle(TitleText(vor::text::kCategoryStatisticsTitle));
+    : StatisticsWindow(document, CategoryWindowSpec(vor::window::kCategoryStatistics), parent) {
   BuildLayout();
   Open();
 }
@@ -105,20 +76,21 @@ CVor2Form::CVor2Form(CVorDoc& document, QWidget* parent)
 CVor2Form::~CVor2Form() = default;
 
 void CVor2Form::BuildLayout() {
-  selector()->setObjectName(QStringLiteral("c%1").arg(kStatsNameId));
-  selector()->setAccessibleName(QStringLiteral("Name"));
+  Named(selector(), kStatsNameId, QStringLiteral("Name"));
   selector()->setMinimumWidth(fontMetrics().averageCharWidth() * (kNameLength + 4));
-  description_ = MakeDisplay(this, kStatsDescriptionId, QStringLiteral("Description"),
-                             kDescriptionLength + 4, false);
-  thisMonth_ = MakeDisplay(this, kStatsThisMonthId, QStringLiteral("This Month"), 16, true);
-  lastMonth_ = MakeDisplay(this, kStatsLastMonthId, QStringLiteral("Last Month"), 16, true);
-  thisYear_ = MakeDisplay(this, kStatsThisYearId, QStringLiteral("This Year"), 16, true);
-  lastYear_ = MakeDisplay(this, kStatsLastYearId, QStringLiteral("Last Year"), 16, true);
+  description_ = MakeSizedDisplay(this, kStatsDescriptionId, QStringLiteral("Description"),
+                                  kDescriptionLength + 4, false);
+  thisMonth_ = MakeSizedDisplay(this, kStatsThisMonthId, QStringLiteral("This Month"), 16, true);
+  lastMonth_ = MakeSizedDisplay(this, kStatsLastMonthId, QStringLiteral("Last Month"), 16, true);
+  thisYear_ = MakeSizedDisplay(this, kStatsThisYearId, QStringLiteral("This Year"), 16, true);
+  lastYear_ = MakeSizedDisplay(this, kStatsLastYearId, QStringLiteral("Last Year"), 16, true);
   activityName_ =
-      MakeDisplay(this, kStatsActivityNameId, QStringLiteral("Name"), kNameLength + 4, false);
-  activityAmount_ = MakeDisplay(this, kStatsActivityAmountId, QStringLiteral("Amount"), 16, true);
-  activityDate_ = MakeDisplay(this, kStatsActivityDateId, QStringLiteral("Date"), 12, false);
-  activityCheck_ = MakeDisplay(this, kStatsActivityCheckId, QStringLiteral("Check #"), 12, false);
+      MakeSizedDisplay(this, kStatsActivityNameId, QStringLiteral("Name"), kNameLength + 4, false);
+  activityAmount_ =
+      MakeSizedDisplay(this, kStatsActivityAmountId, QStringLiteral("Amount"), 16, true);
+  activityDate_ = MakeSizedDisplay(this, kStatsActivityDateId, QStringLiteral("Date"), 12, false);
+  activityCheck_ =
+      MakeSizedDisplay(this, kStatsActivityCheckId, QStringLiteral("Check #"), 12, false);
   cancel_ = MakeCancelButton();
 
   auto* select = new QGroupBox(QStringLiteral("Select Category"), this);
@@ -128,27 +100,19 @@ void CVor2Form::BuildLayout() {
 
   auto* totals = new QGroupBox(QStringLiteral("Total Activity"), this);
   auto* totalsLayout = new QGridLayout(totals);
-  totalsLayout->addWidget(BuddyLabel(QStringLiteral("This Month"), thisMonth_), 0, 0);
-  totalsLayout->addWidget(thisMonth_, 0, 1);
-  totalsLayout->addWidget(BuddyLabel(QStringLiteral("Last Month"), lastMonth_), 0, 2);
-  totalsLayout->addWidget(lastMonth_, 0, 3);
-  totalsLayout->addWidget(BuddyLabel(QStringLiteral("This Year"), thisYear_), 1, 0);
-  totalsLayout->addWidget(thisYear_, 1, 1);
-  totalsLayout->addWidget(BuddyLabel(QStringLiteral("Last Year"), lastYear_), 1, 2);
-  totalsLayout->addWidget(lastYear_, 1, 3);
+  AddLabelled(totalsLayout, QStringLiteral("This Month"), thisMonth_, 0, 0);
+  AddLabelled(totalsLayout, QStringLiteral("Last Month"), lastMonth_, 0, 2);
+  AddLabelled(totalsLayout, QStringLiteral("This Year"), thisYear_, 1, 0);
+  AddLabelled(totalsLayout, QStringLiteral("Last Year"), lastYear_, 1, 2);
   totalsLayout->setColumnStretch(1, 1);
   totalsLayout->setColumnStretch(3, 1);
 
   auto* activity = new QGroupBox(QStringLiteral("Last Activity"), this);
   auto* activityLayout = new QGridLayout(activity);
-  activityLayout->addWidget(BuddyLabel(QStringLiteral("Name"), activityName_), 0, 0);
-  activityLayout->addWidget(activityName_, 0, 1, 1, 3);
-  activityLayout->addWidget(BuddyLabel(QStringLiteral("Amount"), activityAmount_), 1, 0);
-  activityLayout->addWidget(activityAmount_, 1, 1);
-  activityLayout->addWidget(BuddyLabel(QStringLiteral("Date"), activityDate_), 1, 2);
-  activityLayout->addWidget(activityDate_, 1, 3);
-  activityLayout->addWidget(BuddyLabel(QStringLiteral("Check #"), activityCheck_), 2, 2);
-  activityLayout->addWidget(activityCheck_, 2, 3);
+  AddLabelled(activityLayout, QStringLiteral("Name"), activityName_, 0, 0, 3);
+  AddLabelled(activityLayout, QStringLiteral("Amount"), activityAmount_, 1, 0);
+  AddLabelled(activityLayout, QStringLiteral("Date"), activityDate_, 1, 2);
+  AddLabelled(activityLayout, QStringLiteral("Check #"), activityCheck_, 2, 2);
   activityLayout->setColumnStretch(1, 1);
   activityLayout->setColumnStretch(3, 1);
 
@@ -201,10 +165,6 @@ void CVor2Form::ClearFieldValues() {
   }
 }
 
-void CVor2Form::CopyFieldsInto(RecordBuffer&) {
-  // Nothing to copy: the window has no OK button, its one-field changes go through Adjust.
-}
-
 bool CVor2Form::HasActivity(const RecordBuffer& record) const {
   const CategoryRecord& category = record.as<CategoryRecord>();
   return !AmountIsZero(category.thisMonthTotal) || !AmountIsZero(category.thisYearTotal);
@@ -235,22 +195,7 @@ void CVor2Form::Adjust(int commandId) {
 
 // ---- Commands -----------------------------------------------------------------------------------
 
-bool CVor2Form::handlesCommand(int commandId) const {
-  return AdjustRowOf(commandId) != nullptr || RecordWindow::handlesCommand(commandId);
-}
-
-bool CVor2Form::commandEnabled(int commandId) const {
-  if (AdjustRowOf(commandId) != nullptr) return canUpdate();
-  return RecordWindow::commandEnabled(commandId);
-}
-
-void CVor2Form::onCommand(int commandId) {
-  if (AdjustRowOf(commandId) != nullptr) {
-    Adjust(commandId);
-    return;
-  }
-  RecordWindow::onCommand(commandId);
-}
+bool CVor2Form::IsAdjustCommand(int commandId) const { return AdjustRowOf(commandId) != nullptr; }
 
 std::vector<CVorView::Menu> CVor2Form::windowMenus() const {
   std::vector<Menu> menus = RecordWindow::windowMenus();

@@ -3,35 +3,31 @@
 #ifndef ORVANA_MASTERS_CATEGORY_STATISTICS_H
 #define ORVANA_MASTERS_CATEGORY_STATISTICS_H
 
-#include "masters/record_window.h"
+#include "masters/statistics_window.h"
 
 class QLineEdit;
 class QPushButton;
 
-class CVor2Form : public RecordWindow {
+// The four Adjust commands (9047 to 9050) need the category update right.
+class CVor2Form : public StatisticsWindow {
   Q_OBJECT
 
  public:
   explicit CVor2Form(CVorDoc& document, QWidget* parent = nullptr);
   ~CVor2Form() override;
 
-  // The pattern's commands and the four Adjust commands (9047 to 9050), which like Delete need
-  // the category update right.
-  bool commandEnabled(int commandId) const override;
-  bool handlesCommand(int commandId) const override;
-  void onCommand(int commandId) override;
   // The pattern's Edit menu and "&Adjust".
   std::vector<Menu> windowMenus() const override;
 
   // Sets one total of the shown category to an amount typed into the input box, under the
   // changeCount check: 9211 with nothing shown, 9173 when the record changed since it was loaded,
   // 9218 and the box again for an entry that is no amount; Cancel leaves the record as it was.
-  void Adjust(int commandId);
+  void Adjust(int commandId) override;
 
  protected:
+  bool IsAdjustCommand(int commandId) const override;
   void ShowFields(const RecordBuffer& record) override;
   void ClearFieldValues() override;
-  void CopyFieldsInto(RecordBuffer& record) override;
   bool HasActivity(const RecordBuffer& record) const override;
 
  private:

@@ -1,10 +1,13 @@
-// Registration of the category windows and the summarization dialog.
+// Registration of the category windows and the summarization dialog, and their shared settings.
 #include "masters/category_windows.h"
 
 #include "maintenance/category_summarization.h"
+#include "masters/category_ids.h"
 #include "masters/category_information.h"
 #include "masters/category_statistics.h"
 #include "resources/command_ids.h"
+#include "resources/string_ids.h"
+#include "shell/document.h"
 
 void RegisterCategoryWindows(WindowCatalog& catalog) {
   catalog.views[vor::window::kCategoryInformation] = [](CVorDoc& document) -> CVorView* {
@@ -17,4 +20,18 @@ void RegisterCategoryWindows(WindowCatalog& catalog) {
     CVor45Dialog dialog(document, owner);
     dialog.exec();
   };
+}
+
+RecordWindowSpec CategoryWindowSpec(int templateNumber) {
+  const bool statistics = templateNumber == vor::window::kCategoryStatistics;
+  return {.templateNumber = templateNumber,
+          .titleText = statistics ? vor::text::kCategoryStatisticsTitle
+                                  : vor::text::kCategoryInformationTitle,
+          .kind = RecordKind::kCategory,
+          .updateRight = vor::right::kCategory,
+          .messages = vor::category::kCategoryMessages,
+          .hasOkButton = !statistics,
+          .selectorAcceptsTyping = !statistics,
+          .addsKeyOnAddedHint = statistics,
+          .menuNoun = QStringLiteral("Category")};
 }

@@ -1,11 +1,18 @@
-// The category windows and the summarization dialog, as the main frame's catalog offers them.
+// The category windows and the summarization dialog, as the main frame's catalog offers them, and
+// the record window settings the two windows share.
 #ifndef ORVANA_MASTERS_CATEGORY_WINDOWS_H
 #define ORVANA_MASTERS_CATEGORY_WINDOWS_H
 
+#include "masters/record_window.h"
 #include "shell/main_frame.h"
 
 // Puts Category Information (100) and Category Statistics (200) into catalog.views and the modal
 // Summarize Categories dialog (4500) into catalog.dialogs. Entries already present are replaced.
 void RegisterCategoryWindows(WindowCatalog& catalog);
+
+// The record window settings of a category window: the category file, update right 0, the
+// category messages and menu words. templateNumber is 100, which accepts typed names and has OK,
+// or 200, a pick list without OK that lists the categories added elsewhere.
+RecordWindowSpec CategoryWindowSpec(int templateNumber);
 
 #endif  // ORVANA_MASTERS_CATEGORY_WINDOWS_H

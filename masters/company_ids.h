@@ -3,6 +3,8 @@
 #ifndef ORVANA_MASTERS_COMPANY_IDS_H
 #define ORVANA_MASTERS_COMPANY_IDS_H
 
+#include "masters/record_messages.h"
+
 namespace vor::company {
 
 // Texts the three windows share.
@@ -18,6 +20,16 @@ inline constexpr int kNoPreviousText = 9227;
 inline constexpr int kNoNextText = 9228;
 inline constexpr int kUsuallyDueInvalidText =
     9229;  // "Usually due is not a valid day of the month"
+
+// The record window messages of the three windows.
+inline constexpr RecordMessages kCompanyMessages{.unsavedChanges = kUnsavedChangesText,
+                                                 .deleteConfirm = kDeleteConfirmText,
+                                                 .saveFailed = kNotUpdatedText,
+                                                 .nothingSelected = kNothingSelectedText,
+                                                 .hasActivity = kHasActivityText,
+                                                 .emptyList = kEmptyListText,
+                                                 .noPrevious = kNoPreviousText,
+                                                 .noNext = kNoNextText};
 
 }  // namespace vor::company
 

@@ -14,6 +14,7 @@
 
 #include "masters/company_ids.h"
 #include "masters/company_windows.h"
+#include "masters/form_layout.h"
 #include "resources/command_ids.h"
 #include "shell/document.h"
 #include "shell/messages.h"
@@ -36,9 +37,7 @@ constexpr int kAccountLimit = 30;
 constexpr int kNotesLimit = 30;
 
 QPushButton* MakeLeadOnButton(QWidget* parent, int id, const QString& text) {
-  auto* button = new QPushButton(text, parent);
-  button->setObjectName(QStringLiteral("c%1").arg(id));
-  button->setAccessibleName(text);
+  auto* button = vor::form::Named(new QPushButton(text, parent), id, text);
   button->setAutoDefault(false);
   return button;
 }
@@ -47,15 +46,9 @@ QPushButton* MakeLeadOnButton(QWidget* parent, int id, const QString& text) {
 
 CVor3Form::CVor3Form(CVorDoc& document, QWidget* parent)
     : RecordWindow(document, CompanyWindowSpec(vor::window::kCompanyInformation), parent) {
-  setObjectName(QStringLiteral("d%1").arg(vor::window::kCompanyInformation));
-  setWindowTitle(CompanyWindowTitle(vor::window::kCompanyInformation));
-
-  QComboBox* name = selector();
-  name->setObjectName(QStringLiteral("c%1").arg(ids::kName));
-  name->setAccessibleName(QStringLiteral("Name"));
+  QComboBox* name = vor::form::Named(selector(), ids::kName, QStringLiteral("Name"));
   name->setMinimumWidth(name->fontMetrics().averageCharWidth() * (kNameLimit + 1) + 40);
-  auto* nameLabel = new QLabel(QStringLiteral("Name"), this);
-  nameLabel->setBuddy(name);
+  QLabel* nameLabel = vor::form::BuddyLabel(QStringLiteral("Name"), name, this);
 
   QLabel* address1Label = nullptr;
   QLabel* address2Label = nullptr;

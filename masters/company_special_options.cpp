@@ -16,6 +16,7 @@
 
 #include "masters/company_ids.h"
 #include "masters/company_windows.h"
+#include "masters/form_layout.h"
 #include "resources/command_ids.h"
 #include "resources/string_ids.h"
 #include "resources/strings.h"
@@ -55,10 +56,7 @@ bool OffersCategory(const CategoryRecord& category) {
 }
 
 QCheckBox* MakeCheckBox(QWidget* parent, int id, const QString& text) {
-  auto* box = new QCheckBox(text, parent);
-  box->setObjectName(QStringLiteral("c%1").arg(id));
-  box->setAccessibleName(text);
-  return box;
+  return vor::form::Named(new QCheckBox(text, parent), id, text);
 }
 
 }  // namespace
@@ -66,24 +64,15 @@ QCheckBox* MakeCheckBox(QWidget* parent, int id, const QString& text) {
 CVor4Form::CVor4Form(CVorDoc& document, QWidget* parent)
     : RecordWindow(document, CompanyWindowSpec(vor::window::kCompanySpecialOptions), parent),
       noCategoryText_(LoadText(vor::text::kNoCategory, "No Category")) {
-  setObjectName(QStringLiteral("d%1").arg(vor::window::kCompanySpecialOptions));
-  setWindowTitle(CompanyWindowTitle(vor::window::kCompanySpecialOptions));
-
-  QComboBox* company = selector();
-  company->setObjectName(QStringLiteral("c%1").arg(ids::kCompany));
-  company->setAccessibleName(QStringLiteral("Company"));
+  QComboBox* company = vor::form::Named(selector(), ids::kCompany, QStringLiteral("Company"));
   company->setMinimumWidth(company->fontMetrics().averageCharWidth() * 31 + 40);
-  auto* companyLabel = new QLabel(QStringLiteral("Company"), this);
-  companyLabel->setBuddy(company);
+  QLabel* companyLabel = vor::form::BuddyLabel(QStringLiteral("Company"), company, this);
 
-  category_ = new QComboBox(this);
-  category_->setObjectName(QStringLiteral("c%1").arg(ids::kCategory));
-  category_->setAccessibleName(QStringLiteral("Category"));
+  category_ = vor::form::Named(new QComboBox(this), ids::kCategory, QStringLiteral("Category"));
   category_->setEditable(false);
   category_->setMaxVisibleItems(20);
   category_->setMinimumWidth(category_->fontMetrics().averageCharWidth() * 31 + 40);
-  auto* categoryLabel = new QLabel(QStringLiteral("Category"), this);
-  categoryLabel->setBuddy(category_);
+  QLabel* categoryLabel = vor::form::BuddyLabel(QStringLiteral("Category"), category_, this);
   WatchField(category_);
 
   QLabel* descriptionLabel = nullptr;
@@ -135,9 +124,7 @@ CVor4Form::CVor4Form(CVorDoc& document, QWidget* parent)
   options->addWidget(miscellaneous, 1);
 
   // OK saves the options only; it never goes through the pattern's save, which may add a record.
-  auto* ok = new QPushButton(QStringLiteral("OK"), this);
-  ok->setObjectName(QStringLiteral("c1"));
-  ok->setAccessibleName(QStringLiteral("OK"));
+  auto* ok = vor::form::Named(new QPushButton(QStringLiteral("OK"), this), 1, QStringLiteral("OK"));
   ok->setDefault(true);
   ok->setAutoDefault(true);
   connect(ok, &QPushButton::clicked, this, [this] { SaveOptions(); });

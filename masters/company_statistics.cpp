@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPalette>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <cstddef>
@@ -18,6 +17,7 @@
 
 #include "masters/company_ids.h"
 #include "masters/company_windows.h"
+#include "masters/form_layout.h"
 #include "resources/command_ids.h"
 #include "shell/conversions.h"
 #include "shell/input_box.h"
@@ -164,27 +164,16 @@ int DisplayWidth(ValueKind kind) {
 }  // namespace
 
 CVor5Form::CVor5Form(CVorDoc& document, QWidget* parent)
-    : RecordWindow(document, CompanyWindowSpec(vor::window::kCompanyStatistics), parent) {
-  setObjectName(QStringLiteral("d%1").arg(vor::window::kCompanyStatistics));
-  setWindowTitle(CompanyWindowTitle(vor::window::kCompanyStatistics));
-
-  QComboBox* name = selector();
-  name->setObjectName(QStringLiteral("c%1").arg(ids::kName));
-  name->setAccessibleName(QStringLiteral("Name"));
+    : StatisticsWindow(document, CompanyWindowSpec(vor::window::kCompanyStatistics), parent) {
+  QComboBox* name = vor::form::Named(selector(), ids::kName, QStringLiteral("Name"));
   name->setMinimumWidth(name->fontMetrics().averageCharWidth() * 31 + 40);
-  auto* nameLabel = new QLabel(QStringLiteral("Name"), this);
-  nameLabel->setBuddy(name);
+  QLabel* nameLabel = vor::form::BuddyLabel(QStringLiteral("Name"), name, this);
 
   // Every statistic is a read-only display; amounts and counts line up on the right.
   auto display = [this](int id, const QString& labelText, ValueKind kind, const QString& group,
                         QLabel** label) {
     QLineEdit* edit = MakeCompanyField(this, id, labelText, 0, label);
-    edit->setReadOnly(true);
-    // A display, not an entry: it takes the window's colour, as read-only fields do on the
-    // desktop.
-    QPalette palette = edit->palette();
-    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
-    edit->setPalette(palette);
+    vor::form::ShowAsDisplay(edit);
     edit->setAccessibleDescription(group);
     if (kind != ValueKind::kDate) edit->setAlignment(Qt::AlignRight);
     edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * DisplayWidth(kind) + 12);
@@ -336,21 +325,8 @@ void CVor5Form::Adjust(int commandId) {
   UpdateLockedRecord(record);
 }
 
-bool CVor5Form::handlesCommand(int commandId) const {
-  return FindAdjustment(commandId) != nullptr || RecordWindow::handlesCommand(commandId);
-}
-
-bool CVor5Form::commandEnabled(int commandId) const {
-  if (FindAdjustment(commandId)) return canUpdate();
-  return RecordWindow::commandEnabled(commandId);
-}
-
-void CVor5Form::onCommand(int commandId) {
-  if (FindAdjustment(commandId)) {
-    if (commandEnabled(commandId)) Adjust(commandId);
-    return;
-  }
-  RecordWindow::onCommand(commandId);
+bool CVor5Form::IsAdjustCommand(int commandId) const {
+  return FindAdjustment(commandId) != nullptr;
 }
 
 std::vector<CVorView::Menu> CVor5Form::windowMenus() const {

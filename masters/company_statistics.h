@@ -6,11 +6,11 @@
 
 #include <map>
 
-#include "masters/record_window.h"
+#include "masters/statistics_window.h"
 
 class QLineEdit;
 
-class CVor5Form : public RecordWindow {
+class CVor5Form : public StatisticsWindow {
   Q_OBJECT
 
  public:
@@ -20,19 +20,15 @@ class CVor5Form : public RecordWindow {
   // shown, 9168 or 9173 when it cannot be changed), asks for the value in the input box until it
   // parses or the user cancels (which only unlocks), stores it and broadcasts code 2. Does nothing
   // without the company update right.
-  void Adjust(int commandId);
+  void Adjust(int commandId) override;
 
-  bool commandEnabled(int commandId) const override;
-  bool handlesCommand(int commandId) const override;
-  void onCommand(int commandId) override;
   // The pattern's Edit menu, then "&Adjust" with the three groups of Adjust commands.
   std::vector<Menu> windowMenus() const override;
 
  protected:
+  bool IsAdjustCommand(int commandId) const override;
   void ShowFields(const RecordBuffer& record) override;
   void ClearFieldValues() override;
-  // Nothing to save: the window has no OK.
-  void CopyFieldsInto(RecordBuffer&) override {}
   bool HasActivity(const RecordBuffer& record) const override;
 
  private:

@@ -9,9 +9,9 @@
 #include "masters/company_information.h"
 #include "masters/company_special_options.h"
 #include "masters/company_statistics.h"
+#include "masters/form_layout.h"
 #include "resources/command_ids.h"
 #include "resources/string_ids.h"
-#include "resources/strings.h"
 #include "shell/conversions.h"
 #include "shell/document.h"
 
@@ -27,28 +27,35 @@ void RegisterCompanyWindows(WindowCatalog& catalog) {
   };
 }
 
+namespace {
+
+int TitleTextOf(int templateNumber) {
+  switch (templateNumber) {
+    case vor::window::kCompanySpecialOptions:
+      return vor::text::kCompanySpecialOptionsTitle;
+    case vor::window::kCompanyStatistics:
+      return vor::text::kCompanyStatisticsTitle;
+    default:
+      return vor::text::kCompanyInformationTitle;
+  }
+}
+
+}  // namespace
+
 RecordWindowSpec CompanyWindowSpec(int templateNumber) {
-  RecordWindowSpec spec;
-  spec.templateNumber = templateNumber;
-  spec.kind = RecordKind::kCompany;
-  spec.updateRight = vor::right::kCompany;
-  spec.messages.unsavedChanges = vor::company::kUnsavedChangesText;
-  spec.messages.deleteConfirm = vor::company::kDeleteConfirmText;
-  spec.messages.saveFailed = vor::company::kNotUpdatedText;
-  spec.messages.nothingSelected = vor::company::kNothingSelectedText;
-  spec.messages.hasActivity = vor::company::kHasActivityText;
-  spec.messages.emptyList = vor::company::kEmptyListText;
-  spec.messages.noPrevious = vor::company::kNoPreviousText;
-  spec.messages.noNext = vor::company::kNoNextText;
   const bool information = templateNumber == vor::window::kCompanyInformation;
   const bool statistics = templateNumber == vor::window::kCompanyStatistics;
-  spec.hasOkButton = !statistics;
-  spec.selectorAcceptsTyping = information;
-  // The information window adds the names it saves itself; the others learn of them by hints.
-  spec.addsKeyOnAddedHint = !information;
-  spec.menuNoun = QStringLiteral("Company");
-  spec.deleteMenuText = QStringLiteral("&Delete Company");
-  return spec;
+  return {.templateNumber = templateNumber,
+          .titleText = TitleTextOf(templateNumber),
+          .kind = RecordKind::kCompany,
+          .updateRight = vor::right::kCompany,
+          .messages = vor::company::kCompanyMessages,
+          .hasOkButton = !statistics,
+          .selectorAcceptsTyping = information,
+          // The information window adds the names it saves itself; the others learn of them by
+          // hints.
+          .addsKeyOnAddedHint = !information,
+          .menuNoun = QStringLiteral("Company")};
 }
 
 bool CompanyHasActivity(const CompanyRecord& company) {
@@ -56,31 +63,15 @@ bool CompanyHasActivity(const CompanyRecord& company) {
          !AmountIsZero(company.thisMonthTotal) || !AmountIsZero(company.thisYearTotal);
 }
 
-QString CompanyWindowTitle(int templateNumber) {
-  switch (templateNumber) {
-    case vor::window::kCompanySpecialOptions:
-      return TitleText(vor::text::kCompanySpecialOptionsTitle);
-    case vor::window::kCompanyStatistics:
-      return TitleText(vor::text::kCompanyStatisticsTitle);
-    default:
-      return TitleText(vor::text::kCompanyInformationTitle);
-  }
-}
-
 QLineEdit* MakeCompanyField(QWidget* parent, int id, const QString& labelText, int maxLength,
                             QLabel** label) {
-  auto* edit = new QLineEdit(parent);
-  edit->setObjectName(QStringLiteral("c%1").arg(id));
-  edit->setAccessibleName(labelText);
+  auto* edit = vor::form::Named(new QLineEdit(parent), id, labelText);
   if (maxLength > 0) {
     edit->setMaxLength(maxLength);
     // Room for the whole entry (plus a little for the frame), never narrower than a short number.
     const int characters = std::max(maxLength, 4) + 1;
     edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * characters + 12);
   }
-  if (label) {
-    *label = new QLabel(labelText, parent);
-    (*label)->setBuddy(edit);
-  }
+  if (label) *label = vor::form::BuddyLabel(labelText, edit, parent);
   return edit;
 }

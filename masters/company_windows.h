@@ -18,16 +18,14 @@ class QWidget;
 void RegisterCompanyWindows(WindowCatalog& catalog);
 
 // The record window settings of a company window: the company file, update right 1, the company
-// messages, the company menu words. templateNumber is 300, 400 or 500; the information window
-// accepts typed names and has OK, special options has OK on a pick list, statistics has neither.
+// messages, the company menu words, the template's title. templateNumber is 300, 400 or 500; the
+// information window accepts typed names and has OK, special options has OK on a pick list,
+// statistics has neither.
 RecordWindowSpec CompanyWindowSpec(int templateNumber);
 
 // A company may not be deleted while it has unpaid or disputed bills or payments this month or
 // this year (the totals compared to the cent).
 bool CompanyHasActivity(const CompanyRecord& company);
-
-// The window title of a company window: its template string's first line.
-QString CompanyWindowTitle(int templateNumber);
 
 // A line edit with object name "c<id>", the label's text as accessible name, the entry limit (0 =
 // none) and a minimum width for that many characters; label is made as its buddy when not null.

@@ -12,6 +12,7 @@
 
 #include "resources/command_ids.h"
 #include "resources/string_ids.h"
+#include "resources/strings.h"
 #include "shell/document.h"
 #include "shell/messages.h"
 
@@ -41,6 +42,8 @@ RecordWindow::RecordWindow(CVorDoc& document, RecordWindowSpec spec, QWidget* pa
       spec_(std::move(spec)),
       file_(FileOfKind(spec_.kind)),
       shown_(file_.NewBuffer()) {
+  setObjectName(QStringLiteral("d%1").arg(spec_.templateNumber));
+  setWindowTitle(TitleText(spec_.titleText));
   selector_ = new QComboBox(this);
   selector_->setEditable(spec_.selectorAcceptsTyping);
   selector_->setInsertPolicy(QComboBox::NoInsert);
@@ -443,13 +446,9 @@ bool RecordWindow::commandEnabled(int commandId) const {
       return spec_.hasOkButton && canUpdate();
     case vor::command::kDeleteRecord:
       return canUpdate();
-    case vor::command::kFirstRecord:
-    case vor::command::kPreviousRecord:
-    case vor::command::kNextRecord:
-    case vor::command::kLastRecord:
-      return true;
     default:
-      return false;
+      // First, Prev, Next and Last: always open.
+      return RecordWindow::handlesCommand(commandId);
   }
 }
 
@@ -479,9 +478,9 @@ std::vector<CVorView::Menu> RecordWindow::windowMenus() const {
     edit.items.push_back({vor::command::kClearFields, QStringLiteral("&Clear Fields"),
                           QKeySequence(Qt::CTRL | Qt::Key_C)});
   }
-  edit.items.push_back({vor::command::kDeleteRecord, spec_.deleteMenuText, {}});
-  edit.items.push_back({0, {}, {}});
   const QString& noun = spec_.menuNoun;
+  edit.items.push_back({vor::command::kDeleteRecord, QStringLiteral("&Delete ") + noun, {}});
+  edit.items.push_back({0, {}, {}});
   edit.items.push_back({vor::command::kFirstRecord, QStringLiteral("&First ") + noun,
                         QKeySequence(Qt::SHIFT | Qt::Key_F7)});
   edit.items.push_back(

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "masters/record_files.h"
+#include "masters/record_messages.h"
 #include "shell/view.h"
 
 class QAbstractButton;
@@ -17,25 +18,14 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 
-// The messages of one kind of record window (text numbers).
-struct RecordMessages {
-  int unsavedChanges = 0;   // asked on close with unsaved edits (Yes / No)
-  int deleteConfirm = 0;    // asked before a delete, followed by the key (OK / Cancel)
-  int saveFailed = 0;       // general error after a failed save
-  int nothingSelected = 0;  // input error: delete or lead-on with no selection
-  int hasActivity = 0;      // input error: the record may not be deleted; 0 = no such rule
-  int emptyList = 0;        // input error: navigation on an empty selector
-  int noPrevious = 0;
-  int noNext = 0;
-  int deleteConcurrency = 9174;  // file error when the record changed before a delete
-};
-
-// What differs between the record windows.
+// What differs between the record windows. Every member has a default, so that a window names
+// only its own settings in a designated initializer.
 struct RecordWindowSpec {
-  int templateNumber = 0;          // 100 for category information
+  int templateNumber = 0;          // 100 for category information; the window is named "d100"
+  int titleText = 0;               // the window title: the first line of this template string
   RecordKind kind = RecordKind::kCategory;
   int updateRight = 0;             // the canUpdate entry needed to change records
-  RecordMessages messages;
+  RecordMessages messages{};
   bool hasOkButton = true;         // information windows: OK saves, Clear Fields, close question
   bool selectorAcceptsTyping = true;  // a typed key makes a new record (information windows)
   // Typing a key sets fieldsChanged; not in user security, where only the passwords and the
@@ -45,9 +35,8 @@ struct RecordWindowSpec {
   bool opensOnFirstRecord = false; // report definition opens on its first entry, not the current
   bool createsMissingRecord = true;  // OK on a key no record has writes a new one (not special
                                      // options, which only changes existing companies)
-  std::vector<int16_t> ignoredBankSenders;  // bank information ignores the reconciliation windows
-  QString menuNoun;                // "Category": "&First Category\tShift+F7" ...
-  QString deleteMenuText;          // "&Delete Category"
+  std::vector<int16_t> ignoredBankSenders{};  // bank information ignores the reconciliation windows
+  QString menuNoun{};              // "Category": "&Delete Category", "&First Category\tShift+F7"
 };
 
 class RecordWindow : public CVorView {

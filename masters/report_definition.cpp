@@ -14,6 +14,7 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
+#include "masters/form_layout.h"
 #include "masters/report_ids.h"
 #include "resources/command_ids.h"
 #include "resources/string_ids.h"
@@ -25,28 +26,17 @@
 
 namespace {
 
+using namespace vor::form;
 using namespace vor::report;
 
 RecordWindowSpec DefinitionSpec() {
-  RecordWindowSpec spec;
-  spec.templateNumber = vor::window::kReportDefinition;
-  spec.kind = RecordKind::kReport;
-  spec.updateRight = vor::right::kUserSecurity;
-  spec.messages.unsavedChanges = kTextUnsavedChanges;
-  spec.messages.deleteConfirm = kTextDeleteConfirm;
-  spec.messages.saveFailed = kTextSaveFailed;
-  spec.messages.nothingSelected = kTextNothingSelected;
-  spec.messages.hasActivity = 0;  // a definition may always be deleted
-  spec.messages.emptyList = kTextEmptyList;
-  spec.messages.noPrevious = kTextNoPrevious;
-  spec.messages.noNext = kTextNoNext;
-  spec.hasOkButton = true;
-  spec.selectorAcceptsTyping = true;
-  spec.addsKeyOnAddedHint = false;
-  spec.opensOnFirstRecord = true;
-  spec.menuNoun = QStringLiteral("Report");
-  spec.deleteMenuText = QStringLiteral("&Delete Report");
-  return spec;
+  return {.templateNumber = vor::window::kReportDefinition,
+          .titleText = vor::text::kReportDefinitionTitle,
+          .kind = RecordKind::kReport,
+          .updateRight = vor::right::kUserSecurity,
+          .messages = kReportMessages,
+          .opensOnFirstRecord = true,
+          .menuNoun = QStringLiteral("Report")};
 }
 
 // The words a report may ask for when it runs; the run-reports window knows each one.
@@ -59,38 +49,10 @@ constexpr const char* kAccessLabels[kAccessCount] = {
     "&User Security", "&Enter Bills", "&Pay Bills"};
 constexpr int kAccessLayout[2][4] = {{4, 0, 1, 2}, {5, 6, 3, -1}};
 
-QString ControlName(int id) { return QStringLiteral("c%1").arg(id); }
-
-QString Plain(const QString& text) { return QString(text).remove(QLatin1Char('&')); }
-
-template <typename Widget>
-Widget* Named(Widget* widget, int id, const QString& accessibleName) {
-  widget->setObjectName(ControlName(id));
-  widget->setAccessibleName(accessibleName);
-  return widget;
-}
-
-QLabel* BuddyLabel(const QString& text, QWidget* buddy) {
-  auto* label = new QLabel(text);
-  label->setBuddy(buddy);
-  return label;
-}
-
-// Letters a to z in capitals; every other character stays as typed.
-QString CapitalsAtoZ(const QString& text) {
-  QString result = text;
-  for (QChar& c : result) {
-    if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = QChar(c.unicode() - 'a' + 'A');
-  }
-  return result;
-}
-
 }  // namespace
 
 CVor44Form::CVor44Form(CVorDoc& document, QWidget* parent)
     : RecordWindow(document, DefinitionSpec(), parent) {
-  setObjectName(QStringLiteral("d%1").arg(vor::window::kReportDefinition));
-  setWindowTitle(TitleText(vor::text::kReportDefinitionTitle));
   BuildLayout();
   Open();
 }

@@ -2,6 +2,8 @@
 #ifndef ORVANA_MASTERS_REPORT_IDS_H
 #define ORVANA_MASTERS_REPORT_IDS_H
 
+#include "masters/record_messages.h"
+
 namespace vor::report {
 
 // Controls.
@@ -32,6 +34,15 @@ inline constexpr int kTextDeleteConfirm = 9449;     // "This report will be dele
 inline constexpr int kTextEmptyList = 9450;         // "There are no report records to select"
 inline constexpr int kTextNoPrevious = 9451;
 inline constexpr int kTextNoNext = 9452;
+
+// The record window messages; a definition may always be deleted, so there is no activity rule.
+inline constexpr RecordMessages kReportMessages{.unsavedChanges = kTextUnsavedChanges,
+                                                .deleteConfirm = kTextDeleteConfirm,
+                                                .saveFailed = kTextSaveFailed,
+                                                .nothingSelected = kTextNothingSelected,
+                                                .emptyList = kTextEmptyList,
+                                                .noPrevious = kTextNoPrevious,
+                                                .noNext = kTextNoNext};
 
 }  // namespace vor::report
 

@@ -2,6 +2,9 @@
 #ifndef ORVANA_MASTERS_SECURITY_IDS_H
 #define ORVANA_MASTERS_SECURITY_IDS_H
 
+#include "masters/record_messages.h"
+#include "resources/string_ids.h"
+
 namespace vor::security {
 
 // Controls.
@@ -47,6 +50,18 @@ inline constexpr int kTextDeleteConfirm = 9409;       // "This user will be dele
 inline constexpr int kTextEmptyList = 9410;           // "There are no user records to select"
 inline constexpr int kTextNoPrevious = 9411;
 inline constexpr int kTextNoNext = 9412;
+
+// The record window messages. A user may always be deleted (no activity rule); one changed since
+// it was loaded (a sign-on counts) is refused as on a save.
+inline constexpr RecordMessages kUserMessages{
+    .unsavedChanges = kTextUnsavedChanges,
+    .deleteConfirm = kTextDeleteConfirm,
+    .saveFailed = kTextSaveFailed,
+    .nothingSelected = kTextNothingSelected,
+    .emptyList = kTextEmptyList,
+    .noPrevious = kTextNoPrevious,
+    .noNext = kTextNoNext,
+    .deleteConcurrency = vor::text::kFileUpdateConcurrencyError};
 
 }  // namespace vor::security
 

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <cstring>
 
+#include "masters/form_layout.h"
 #include "masters/security_file.h"
 #include "masters/security_ids.h"
 #include "resources/command_ids.h"
@@ -27,31 +28,18 @@
 
 namespace {
 
+using namespace vor::form;
 using namespace vor::security;
 
 RecordWindowSpec UserSpec() {
-  RecordWindowSpec spec;
-  spec.templateNumber = vor::window::kUserSecurity;
-  spec.kind = kSecurityRecordKind;
-  spec.updateRight = vor::right::kUserSecurity;
-  spec.messages.unsavedChanges = kTextUnsavedChanges;
-  spec.messages.deleteConfirm = kTextDeleteConfirm;
-  spec.messages.saveFailed = kTextSaveFailed;
-  spec.messages.nothingSelected = kTextNothingSelected;
-  spec.messages.hasActivity = 0;  // a user may always be deleted
-  spec.messages.emptyList = kTextEmptyList;
-  spec.messages.noPrevious = kTextNoPrevious;
-  spec.messages.noNext = kTextNoNext;
-  // A user changed since it was loaded (a sign-on counts) is refused as on a save.
-  spec.messages.deleteConcurrency = vor::text::kFileUpdateConcurrencyError;
-  spec.hasOkButton = true;
-  spec.selectorAcceptsTyping = true;
-  spec.typedKeyIsEdit = false;  // only the passwords and the rights are edits
-  spec.addsKeyOnAddedHint = false;
-  spec.opensOnFirstRecord = true;
-  spec.menuNoun = QStringLiteral("User");
-  spec.deleteMenuText = QStringLiteral("&Delete User");
-  return spec;
+  return {.templateNumber = vor::window::kUserSecurity,
+          .titleText = vor::text::kUserSecurityTitle,
+          .kind = kSecurityRecordKind,
+          .updateRight = vor::right::kUserSecurity,
+          .messages = kUserMessages,
+          .typedKeyIsEdit = false,  // only the passwords and the rights are edits
+          .opensOnFirstRecord = true,
+          .menuNoun = QStringLiteral("User")};
 }
 
 // The rows of the rights grid, by function index.
@@ -67,36 +55,10 @@ constexpr const char* kFunctionLabels[kFunctionCount] = {"Category Information",
 constexpr char16_t kPlaceholderCharacter = u'\u2022';
 constexpr int kPlaceholderLength = 8;
 
-QString ControlName(int id) { return QStringLiteral("c%1").arg(id); }
-
-template <typename Widget>
-Widget* Named(Widget* widget, int id, const QString& accessibleName) {
-  widget->setObjectName(ControlName(id));
-  widget->setAccessibleName(accessibleName);
-  return widget;
-}
-
-QLabel* BuddyLabel(const QString& text, QWidget* buddy) {
-  auto* label = new QLabel(text);
-  label->setBuddy(buddy);
-  return label;
-}
-
-// Letters a to z in capitals; every other character stays as typed.
-QString CapitalsAtoZ(const QString& text) {
-  QString result = text;
-  for (QChar& c : result) {
-    if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = QChar(c.unicode() - 'a' + 'A');
-  }
-  return result;
-}
-
 }  // namespace
 
 CVor40Form::CVor40Form(CVorDoc& document, QWidget* parent)
     : RecordWindow(document, UserSpec(), parent) {
-  setObjectName(QStringLiteral("d%1").arg(vor::window::kUserSecurity));
-  setWindowTitle(TitleText(vor::text::kUserSecurityTitle));
   BuildLayout();
   Open();
 }

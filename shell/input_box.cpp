@@ -1,4 +1,5 @@
-// The input box dialog and the two functions that show it.
+// The input box dialog and the two functions that show it, and the frame it shares with the list
+// box.
 #include "shell/input_box.h"
 
 #include <QDialogButtonBox>
@@ -33,56 +34,68 @@ int ShowInputBox(QWidget* owner, const QString& caption, const QString& prompt, 
 
 }  // namespace
 
-CInputBoxDialog::CInputBoxDialog(QWidget* owner)
-    : QDialog(owner),
-      prompt_(new QLabel(this)),
-      valueEdit_(new QLineEdit(this)),
-      okButton_(new QPushButton(QStringLiteral("OK"), this)),
-      cancelButton_(new QPushButton(QStringLiteral("Cancel"), this)) {
-  setObjectName(QStringLiteral("d%1").arg(vor::window::kInputBox));
-  setWindowTitle(QStringLiteral("Input Box"));
+CPromptDialog::CPromptDialog(QWidget* owner, int templateNumber, const QString& caption,
+                             int promptId)
+    : QDialog(owner), prompt_(new QLabel(this)) {
+  setObjectName(QStringLiteral("d%1").arg(templateNumber));
+  setWindowTitle(caption);
 
   // The prompt is plain text, so an '&' in it shows as itself and is no mnemonic.
-  prompt_->setObjectName(ControlName(kPromptId));
+  prompt_->setObjectName(ControlName(promptId));
   prompt_->setTextFormat(Qt::PlainText);
   prompt_->setWordWrap(true);
   prompt_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+}
 
-  valueEdit_->setObjectName(ControlName(kValueId));
-  valueEdit_->setMinimumWidth(valueEdit_->fontMetrics().averageCharWidth() *
-                              kFieldWidthInCharacters);
-
-  okButton_->setObjectName(ControlName(kOkId));
-  okButton_->setAccessibleName(okButton_->text());
-  okButton_->setDefault(true);
-  cancelButton_->setObjectName(ControlName(kCancelId));
-  cancelButton_->setAccessibleName(cancelButton_->text());
+void CPromptDialog::PlaceField(QWidget* field) {
+  field_ = field;
+  auto* ok = new QPushButton(QStringLiteral("OK"), this);
+  auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+  ok->setObjectName(ControlName(kOkId));
+  ok->setAccessibleName(ok->text());
+  ok->setDefault(true);
+  cancel->setObjectName(ControlName(kCancelId));
+  cancel->setAccessibleName(cancel->text());
 
   auto* buttons = new QDialogButtonBox(this);
-  buttons->addButton(okButton_, QDialogButtonBox::AcceptRole);
-  buttons->addButton(cancelButton_, QDialogButtonBox::RejectRole);
-  connect(buttons, &QDialogButtonBox::accepted, this, &CInputBoxDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &CInputBoxDialog::reject);
+  buttons->addButton(ok, QDialogButtonBox::AcceptRole);
+  buttons->addButton(cancel, QDialogButtonBox::RejectRole);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(prompt_);
-  layout->addWidget(valueEdit_);
+  layout->addWidget(field_);
   layout->addWidget(buttons);
 
-  SetMaximumLength(kMaximumLengthCap);
-  UpdateValueAccessibleName();
-  valueEdit_->setFocus();
+  UpdateFieldAccessibleName();
+  field_->setFocus();
 }
 
-void CInputBoxDialog::SetCaption(const QString& caption) {
+void CPromptDialog::SetCaption(const QString& caption) {
   setWindowTitle(caption);
-  UpdateValueAccessibleName();
+  UpdateFieldAccessibleName();
 }
 
-void CInputBoxDialog::SetPrompt(const QString& prompt) {
+void CPromptDialog::SetPrompt(const QString& prompt) {
   prompt_->setText(prompt);
   prompt_->setAccessibleName(prompt);
-  UpdateValueAccessibleName();
+  UpdateFieldAccessibleName();
+}
+
+void CPromptDialog::UpdateFieldAccessibleName() {
+  if (!field_) return;
+  field_->setAccessibleName(prompt_->text().isEmpty() ? windowTitle() : prompt_->text());
+}
+
+CInputBoxDialog::CInputBoxDialog(QWidget* owner)
+    : CPromptDialog(owner, vor::window::kInputBox, QStringLiteral("Input Box"), kPromptId),
+      valueEdit_(new QLineEdit(this)) {
+  valueEdit_->setObjectName(ControlName(kValueId));
+  valueEdit_->setMinimumWidth(valueEdit_->fontMetrics().averageCharWidth() *
+                              kFieldWidthInCharacters);
+  PlaceField(valueEdit_);
+  SetMaximumLength(kMaximumLengthCap);
 }
 
 void CInputBoxDialog::SetMaximumLength(int maximumLength) {
@@ -100,10 +113,6 @@ void CInputBoxDialog::SetValue(const QString& value) {
 void CInputBoxDialog::accept() {
   value_ = valueEdit_->text().left(maximumLength_ - 1);
   QDialog::accept();
-}
-
-void CInputBoxDialog::UpdateValueAccessibleName() {
-  valueEdit_->setAccessibleName(prompt_->text().isEmpty() ? windowTitle() : prompt_->text());
 }
 
 int InputBox(QWidget* owner, int captionTextNumber, int promptTextNumber, QString* value,

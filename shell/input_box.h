@@ -1,4 +1,5 @@
-// The input box (template 8100): a small modal dialog that asks for one typed text.
+// The input box (template 8100): a small modal dialog that asks for one typed text; and the frame
+// it shares with the list box, a prompt above one field with OK and Cancel below.
 #pragma once
 
 #include <QDialog>
@@ -6,28 +7,50 @@
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
+
+// The frame of the input box and the list box. The prompt is plain text (an '&' in it shows as
+// itself) and also the field's accessible name, the caption standing in while it is empty.
+class CPromptDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  // Button ids; each control's object name is "c" followed by its id.
+  static constexpr int kOkId = 1;
+  static constexpr int kCancelId = 2;
+
+  void SetCaption(const QString& caption);
+  void SetPrompt(const QString& prompt);
+
+ protected:
+  // The dialog "d<templateNumber>" with its first caption and the prompt "c<promptId>", empty.
+  CPromptDialog(QWidget* owner, int templateNumber, const QString& caption, int promptId);
+  // Puts field (a child made after the prompt, so that the tab order follows the layout) under
+  // the prompt, OK (the default button, accept) and Cancel (reject) under it, and gives it the
+  // focus.
+  void PlaceField(QWidget* field);
+
+ private:
+  void UpdateFieldAccessibleName();
+
+  QLabel* prompt_;
+  QWidget* field_ = nullptr;
+};
 
 // The dialog itself. It does not check the value: the caller parses it and shows the box again
 // while it is wrong. The caption starts as "Input Box", the prompt and the value empty, the
 // maximum length at its cap.
-class CInputBoxDialog : public QDialog {
+class CInputBoxDialog : public CPromptDialog {
   Q_OBJECT
 
  public:
   // Control ids; each control's object name is "c" followed by its id.
   static constexpr int kPromptId = 8101;
   static constexpr int kValueId = 8102;
-  static constexpr int kOkId = 1;
-  static constexpr int kCancelId = 2;
   // The value buffer holds at most this many bytes, the terminating zero included.
   static constexpr int kMaximumLengthCap = 40;
 
   explicit CInputBoxDialog(QWidget* owner = nullptr);
 
-  void SetCaption(const QString& caption);
-  // The prompt is also the value field's accessible name (the caption when the prompt is empty).
-  void SetPrompt(const QString& prompt);
   // The maximum length counts the terminating zero of the original buffer, so the field takes at
   // most maximumLength - 1 characters; it is clamped to 1 .. kMaximumLengthCap.
   void SetMaximumLength(int maximumLength);
@@ -40,12 +63,7 @@ class CInputBoxDialog : public QDialog {
   void accept() override;
 
  private:
-  void UpdateValueAccessibleName();
-
-  QLabel* prompt_;
   QLineEdit* valueEdit_;
-  QPushButton* okButton_;
-  QPushButton* cancelButton_;
   int maximumLength_ = kMaximumLengthCap;
   QString value_;
 };

@@ -2,10 +2,6 @@
 #include "shell/list_box.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 #include "resources/command_ids.h"
 #include "resources/strings.h"
@@ -73,20 +69,9 @@ QStringList ListBoxChoices(int kind) {
 }
 
 CListBoxDialog::CListBoxDialog(int kind, QWidget* owner)
-    : QDialog(owner),
+    : CPromptDialog(owner, vor::window::kListBox, QStringLiteral("List Box"), kPromptId),
       kind_(kind),
-      prompt_(new QLabel(this)),
-      choices_(new QComboBox(this)),
-      okButton_(new QPushButton(QStringLiteral("OK"), this)),
-      cancelButton_(new QPushButton(QStringLiteral("Cancel"), this)) {
-  setObjectName(QStringLiteral("d%1").arg(vor::window::kListBox));
-  setWindowTitle(QStringLiteral("List Box"));
-
-  prompt_->setObjectName(ControlName(kPromptId));
-  prompt_->setTextFormat(Qt::PlainText);
-  prompt_->setWordWrap(true);
-  prompt_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-
+      choices_(new QComboBox(this)) {
   // A drop-down list: the user picks an entry and cannot type one.
   choices_->setObjectName(ControlName(kChoicesId));
   choices_->setEditable(false);
@@ -94,46 +79,12 @@ CListBoxDialog::CListBoxDialog(int kind, QWidget* owner)
   choices_->setMinimumWidth(choices_->fontMetrics().averageCharWidth() * kListWidthInCharacters);
   choices_->addItems(ListBoxChoices(kind));
   if (choices_->count() > 0) choices_->setCurrentIndex(0);
-
-  okButton_->setObjectName(ControlName(kOkId));
-  okButton_->setAccessibleName(okButton_->text());
-  okButton_->setDefault(true);
-  cancelButton_->setObjectName(ControlName(kCancelId));
-  cancelButton_->setAccessibleName(cancelButton_->text());
-
-  auto* buttons = new QDialogButtonBox(this);
-  buttons->addButton(okButton_, QDialogButtonBox::AcceptRole);
-  buttons->addButton(cancelButton_, QDialogButtonBox::RejectRole);
-  connect(buttons, &QDialogButtonBox::accepted, this, &CListBoxDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &CListBoxDialog::reject);
-
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(prompt_);
-  layout->addWidget(choices_);
-  layout->addWidget(buttons);
-
-  UpdateChoicesAccessibleName();
-  choices_->setFocus();
-}
-
-void CListBoxDialog::SetCaption(const QString& caption) {
-  setWindowTitle(caption);
-  UpdateChoicesAccessibleName();
-}
-
-void CListBoxDialog::SetPrompt(const QString& prompt) {
-  prompt_->setText(prompt);
-  prompt_->setAccessibleName(prompt);
-  UpdateChoicesAccessibleName();
+  PlaceField(choices_);
 }
 
 void CListBoxDialog::accept() {
   chosen_ = choices_->currentIndex() >= 0 ? choices_->currentText().left(kChosenLength) : QString();
   QDialog::accept();
-}
-
-void CListBoxDialog::UpdateChoicesAccessibleName() {
-  choices_->setAccessibleName(prompt_->text().isEmpty() ? windowTitle() : prompt_->text());
 }
 
 int ListBox(QWidget* owner, const QString& caption, int promptTextNumber, int kind,

@@ -2,13 +2,12 @@
 // the companies or the bank accounts.
 #pragma once
 
-#include <QDialog>
 #include <QString>
 #include <QStringList>
 
+#include "shell/input_box.h"
+
 class QComboBox;
-class QLabel;
-class QPushButton;
 
 namespace vor {
 
@@ -26,25 +25,20 @@ enum ListBoxKind : int {
 // already shown its box.
 QStringList ListBoxChoices(int kind);
 
-// The dialog itself. It fills its list when it is made and selects the first entry. The caption
-// starts as "List Box", the prompt empty.
-class CListBoxDialog : public QDialog {
+// The dialog itself, on the input box's frame. It fills its list when it is made and selects the
+// first entry. The caption starts as "List Box", the prompt empty.
+class CListBoxDialog : public CPromptDialog {
   Q_OBJECT
 
  public:
   // Control ids; each control's object name is "c" followed by its id.
   static constexpr int kPromptId = 8201;
   static constexpr int kChoicesId = 8202;
-  static constexpr int kOkId = 1;
-  static constexpr int kCancelId = 2;
   // The longest text a choice can hand back (a bank choice; names are shorter).
   static constexpr int kChosenLength = 33;
 
   explicit CListBoxDialog(int kind, QWidget* owner = nullptr);
 
-  void SetCaption(const QString& caption);
-  // The prompt is also the list's accessible name (the caption when the prompt is empty).
-  void SetPrompt(const QString& prompt);
   int Kind() const { return kind_; }
   // After OK, the text of the selected entry (empty when the list is empty); before, empty.
   QString Chosen() const { return chosen_; }
@@ -52,13 +46,8 @@ class CListBoxDialog : public QDialog {
   void accept() override;
 
  private:
-  void UpdateChoicesAccessibleName();
-
   int kind_;
-  QLabel* prompt_;
   QComboBox* choices_;
-  QPushButton* okButton_;
-  QPushButton* cancelButton_;
   QString chosen_;
 };
 

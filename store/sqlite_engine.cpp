@@ -305,55 +305,19 @@ class SqliteEngine final : public Engine {
   }
 
   Status FindEqual(EngineFile* f, int key, const std::string& encoded, Row* row) override {
-    auto* file = static_cast<SqliteFile*>(f);
-    if (ActiveMirror(*file)) {
-      const auto& index = file->mirror->index[key];
-      auto it = std::lower_bound(index.begin(), index.end(), std::make_pair(encoded, INT64_MIN));
-      if (it == index.end() || it->first != encoded) return kStatusKeyNotFound;
-      return MirrorRow(*file, it->second, row);
-    }
-    sqlite3_stmt* s = file->keys[key].equal.get();
-    ResetGuard reset(s);
-    sqlite3_bind_blob(s, 1, encoded.data(), static_cast<int>(encoded.size()), SQLITE_STATIC);
-    return StepRow(*file, s, row, kStatusKeyNotFound);
+    return FindKey(*static_cast<SqliteFile*>(f), key, encoded, /*exact=*/true, row);
   }
 
   Status FindAtOrAfter(EngineFile* f, int key, const std::string& encoded, Row* row) override {
-    auto* file = static_cast<SqliteFile*>(f);
-    if (ActiveMirror(*file)) {
-      const auto& index = file->mirror->index[key];
-      auto it = std::lower_bound(index.begin(), index.end(), std::make_pair(encoded, INT64_MIN));
-      if (it == index.end()) return kStatusEndOfFile;
-      return MirrorRow(*file, it->second, row);
-    }
-    sqlite3_stmt* s = file->keys[key].atOrAfter.get();
-    ResetGuard reset(s);
-    sqlite3_bind_blob(s, 1, encoded.data(), static_cast<int>(encoded.size()), SQLITE_STATIC);
-    return StepRow(*file, s, row, kStatusEndOfFile);
+    return FindKey(*static_cast<SqliteFile*>(f), key, encoded, /*exact=*/false, row);
   }
 
   Status FindFirst(EngineFile* f, int key, Row* row) override {
-    auto* file = static_cast<SqliteFile*>(f);
-    if (ActiveMirror(*file)) {
-      const auto& index = file->mirror->index[key];
-      if (index.empty()) return kStatusEndOfFile;
-      return MirrorRow(*file, index.front().second, row);
-    }
-    sqlite3_stmt* s = file->keys[key].first.get();
-    ResetGuard reset(s);
-    return StepRow(*file, s, row, kStatusEndOfFile);
+    return FindEnd(*static_cast<SqliteFile*>(f), key, /*last=*/false, row);
   }
 
   Status FindLast(EngineFile* f, int key, Row* row) override {
-    auto* file = static_cast<SqliteFile*>(f);
-    if (ActiveMirror(*file)) {
-      const auto& index = file->mirror->index[key];
-      if (index.empty()) return kStatusEndOfFile;
-      return MirrorRow(*file, index.back().second, row);
-    }
-    sqlite3_stmt* s = file->keys[key].last.get();
-    ResetGuard reset(s);
-    return StepRow(*file, s, row, kStatusEndOfFile);
+    return FindEnd(*static_cast<SqliteFile*>(f), key, /*last=*/true, row);
   }
 
   Status FindById(EngineFile* f, int64_t id, Row* row) override {
@@ -407,13 +371,8 @@ class SqliteEngine final : public Engine {
     const std::string k0 = EncodeKey(file->layout_.keys[0], record);
     sqlite3_bind_blob(s, 1, k0.data(), static_cast<int>(k0.size()), SQLITE_STATIC);
     std::string k1;
-    if (file->layout_.keys.size() > 1) {
-      k1 = EncodeKey(file->layout_.keys[1], record);
-      sqlite3_bind_blob(s, 2, k1.data(), static_cast<int>(k1.size()), SQLITE_STATIC);
-    } else {
-      sqlite3_bind_null(s, 2);
-    }
-    sqlite3_bind_blob(s, 3, record, file->layout_.recordLength, SQLITE_STATIC);
+    if (file->layout_.keys.size() > 1) k1 = EncodeKey(file->layout_.keys[1], record);
+    BindKey1AndRecord(s, *file, k1, record);
     const int rc = sqlite3_step(s);
     if (rc != SQLITE_DONE) return FromSqlite(rc);
     *id = sqlite3_last_insert_rowid(db_);
@@ -448,10 +407,7 @@ class SqliteEngine final : public Engine {
       sqlite3_stmt* s = file->updateContent.get();
       ResetGuard reset(s);
       sqlite3_bind_int64(s, 1, id);
-      if (twoKeys) {
-        sqlite3_bind_blob(s, 2, k1.data(), static_cast<int>(k1.size()), SQLITE_STATIC);
-      }
-      sqlite3_bind_blob(s, 3, record, file->layout_.recordLength, SQLITE_STATIC);
+      BindKey1AndRecord(s, *file, k1, record);
       const int rc = sqlite3_step(s);
       if (rc != SQLITE_DONE) return FromSqlite(rc);
       if (sqlite3_changes(db_) == 1) {
@@ -462,12 +418,7 @@ class SqliteEngine final : public Engine {
     sqlite3_stmt* s = file->update.get();
     ResetGuard reset(s);
     sqlite3_bind_int64(s, 1, id);
-    if (twoKeys) {
-      sqlite3_bind_blob(s, 2, k1.data(), static_cast<int>(k1.size()), SQLITE_STATIC);
-    } else {
-      sqlite3_bind_null(s, 2);
-    }
-    sqlite3_bind_blob(s, 3, record, file->layout_.recordLength, SQLITE_STATIC);
+    BindKey1AndRecord(s, *file, k1, record);
     const int rc = sqlite3_step(s);
     if (rc != SQLITE_DONE) return FromSqlite(rc);
     ++*file->generation_;
@@ -536,6 +487,35 @@ class SqliteEngine final : public Engine {
   bool ActiveMirror(SqliteFile& file) {
     if (file.mirror && sqlite3_get_autocommit(db_)) file.mirror.reset();
     return file.mirror != nullptr;
+  }
+
+  // The record of the key equal to encoded (exact) or the first at or after it, from the mirror
+  // when there is one: 4 or 9 when there is none.
+  Status FindKey(SqliteFile& file, int key, const std::string& encoded, bool exact, Row* row) {
+    const Status none = exact ? kStatusKeyNotFound : kStatusEndOfFile;
+    if (ActiveMirror(file)) {
+      const auto& index = file.mirror->index[key];
+      auto it = std::lower_bound(index.begin(), index.end(), std::make_pair(encoded, INT64_MIN));
+      if (it == index.end() || (exact && it->first != encoded)) return none;
+      return MirrorRow(file, it->second, row);
+    }
+    sqlite3_stmt* s = exact ? file.keys[key].equal.get() : file.keys[key].atOrAfter.get();
+    ResetGuard reset(s);
+    sqlite3_bind_blob(s, 1, encoded.data(), static_cast<int>(encoded.size()), SQLITE_STATIC);
+    return StepRow(file, s, row, none);
+  }
+
+  // The first or the last record in the order of key, from the mirror when there is one: 9 in an
+  // empty file.
+  Status FindEnd(SqliteFile& file, int key, bool last, Row* row) {
+    if (ActiveMirror(file)) {
+      const auto& index = file.mirror->index[key];
+      if (index.empty()) return kStatusEndOfFile;
+      return MirrorRow(file, last ? index.back().second : index.front().second, row);
+    }
+    sqlite3_stmt* s = last ? file.keys[key].last.get() : file.keys[key].first.get();
+    ResetGuard reset(s);
+    return StepRow(file, s, row, kStatusEndOfFile);
   }
 
   Status MirrorRow(const SqliteFile& file, int64_t id, Row* row) {
@@ -720,6 +700,18 @@ class SqliteEngine final : public Engine {
             &file.updateContent);
     prepare("DELETE FROM " + table + " WHERE id = ?1", &file.remove);
     return status;
+  }
+
+  // Binds key 1 as parameter 2 (NULL in a file of one key) and the record as parameter 3 of an
+  // insert or update; both must outlive the step.
+  static void BindKey1AndRecord(sqlite3_stmt* s, const SqliteFile& file, const std::string& key1,
+                                const uint8_t* record) {
+    if (file.layout_.keys.size() > 1) {
+      sqlite3_bind_blob(s, 2, key1.data(), static_cast<int>(key1.size()), SQLITE_STATIC);
+    } else {
+      sqlite3_bind_null(s, 2);
+    }
+    sqlite3_bind_blob(s, 3, record, file.layout_.recordLength, SQLITE_STATIC);
   }
 
   Status StepRow(const SqliteFile& file, sqlite3_stmt* s, Row* row, Status none) {

@@ -10,10 +10,10 @@
 #include <cstddef>
 #include <memory>
 
-#include "bank_window_test_support.h"
 #include "masters/bank_account_information.h"
 #include "masters/bank_ids.h"
 #include "masters/bank_windows.h"
+#include "masters_test_support.h"
 #include "modal_helper.h"
 #include "resources/command_ids.h"
 #include "scripted_presenter.h"
@@ -22,12 +22,9 @@
 #include "shell/hints.h"
 #include "store_sandbox.h"
 
-using banktest::MakeBank;
-using banktest::ReadBank;
+using namespace masterstest;
 
 namespace {
-
-QString Name(int id) { return QStringLiteral("c%1").arg(id); }
 
 // What the user puts into the window before OK.
 struct Entry {
@@ -43,7 +40,7 @@ struct Entry {
 
 }  // namespace
 
-class BankAccountInformationTest : public QObject {
+class BankAccountInformationTest : public QObject, public WindowTest<CVor6Form> {
   Q_OBJECT
 
  private slots:
@@ -69,52 +66,19 @@ class BankAccountInformationTest : public QObject {
   void registrationOffersBothWindows();
 
  private:
-  template <typename T>
-  T* Control(int id) {
-    T* control = window_->findChild<T*>(Name(id));
-    if (!control) qFatal("no control %d", id);
-    return control;
-  }
-  void OpenWindow();
   void Fill(const Entry& entry);
-  void ClickOk();
-  QString FocusName() const;
-
-  std::unique_ptr<ScriptedPresenter> presenter_;
-  std::unique_ptr<vor::FixedClock> clock_;
-  std::unique_ptr<vor::ScopedClock> clockScope_;
-  std::unique_ptr<StoreSandbox> store_;
-  std::unique_ptr<CVor6Form> window_;
   std::vector<int> opened_;  // template numbers the window asked the document to open
 };
 
 void BankAccountInformationTest::init() {
-  presenter_ = std::make_unique<ScriptedPresenter>();
-  clock_ = std::make_unique<vor::FixedClock>(QDate(1994, 3, 15));
-  clockScope_ = std::make_unique<vor::ScopedClock>(*clock_);
-  store_ = std::make_unique<StoreSandbox>();
-  QVERIFY(store_->ok());
-  store_->SignOnWithAllRights();
+  QVERIFY(StartStore({.today = QDate(1994, 3, 15)}));
   opened_.clear();
   store_->document().SetWindowOpener([this](int number) { opened_.push_back(number); });
   BankRecord savings = MakeBank(5, "Savings at First", vor::bank::kTypeSavings);
-  QVERIFY(banktest::Write(savings));
+  QVERIFY(Write(savings));
 }
 
-void BankAccountInformationTest::cleanup() {
-  window_.reset();
-  store_.reset();
-  clockScope_.reset();
-  clock_.reset();
-  presenter_.reset();
-  QCOMPARE(vortest::VisibleTopLevelWindows(), QStringList());
-}
-
-void BankAccountInformationTest::OpenWindow() {
-  window_ = std::make_unique<CVor6Form>(store_->document());
-  window_->show();
-  QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-}
+void BankAccountInformationTest::cleanup() { QCOMPARE(StopStore(), QStringList()); }
 
 void BankAccountInformationTest::Fill(const Entry& entry) {
   window_->ClearFields();
@@ -129,15 +93,6 @@ void BankAccountInformationTest::Fill(const Entry& entry) {
   Control<QLineEdit>(vor::bank::kMaximumAmount)->setText(entry.maximum);
   Control<QLineEdit>(vor::bank::kStartingCheck)->setText(entry.startingCheck);
   Control<QLineEdit>(vor::bank::kStartingBalance)->setText(entry.startingBalance);
-}
-
-void BankAccountInformationTest::ClickOk() {
-  QTest::mouseClick(Control<QPushButton>(1), Qt::LeftButton);
-}
-
-QString BankAccountInformationTest::FocusName() const {
-  QWidget* focus = window_->focusWidget();
-  return focus ? focus->objectName() : QString();
 }
 
 void BankAccountInformationTest::validationRefusesWithMessageAndFocus_data() {
@@ -156,61 +111,66 @@ void BankAccountInformationTest::validationRefusesWithMessageAndFocus_data() {
   QTest::newRow("bank id 0") << "0"
                              << "Household" << kChecking << false << ""
                              << ""
-                             << "" << kBankIdRange << Name(kBankIdSelector);
+                             << "" << kBankIdRange << ControlName(kBankIdSelector);
   QTest::newRow("bank id a letter") << "a"
                                     << "Household" << kChecking << false << ""
                                     << ""
-                                    << "" << kBankIdRange << Name(kBankIdSelector);
+                                    << "" << kBankIdRange << ControlName(kBankIdSelector);
   QTest::newRow("bank id empty") << ""
                                  << "Household" << kChecking << false << ""
                                  << ""
-                                 << "" << kBankIdRange << Name(kBankIdSelector);
+                                 << "" << kBankIdRange << ControlName(kBankIdSelector);
   QTest::newRow("bank id of another account") << "5"
                                               << "Household" << kChecking << false << ""
                                               << ""
-                                              << "" << kBankIdUsed << Name(kBankIdSelector);
+                                              << "" << kBankIdUsed << ControlName(kBankIdSelector);
   QTest::newRow("description empty") << "7"
                                      << "" << kChecking << false << ""
                                      << ""
-                                     << "" << kDescriptionRequired << Name(kDescription);
-  QTest::newRow("overdraft on savings") << "7"
-                                        << "Household" << kSavings << true << ok << ""
-                                        << "" << kOverdraftNotAllowed << Name(kOverdraftAllowed);
-  QTest::newRow("overdraft on other") << "7"
-                                      << "Household" << kOther << true << ok << ""
-                                      << "" << kOverdraftNotAllowed << Name(kOverdraftAllowed);
-  QTest::newRow("overdraft with empty maximum") << "7"
-                                                << "Household" << kChecking << true << ""
-                                                << ""
-                                                << "" << kMaximumNotValid << Name(kMaximumAmount);
-  QTest::newRow("overdraft maximum no amount") << "7"
-                                               << "Household" << kCreditCard << true << "12x"
-                                               << ""
-                                               << "" << kMaximumNotValid << Name(kMaximumAmount);
-  QTest::newRow("starting check no number") << "7"
-                                            << "Household" << kChecking << false << ""
-                                            << "10.5"
-                                            << "" << kStartingCheckNotValid << Name(kStartingCheck);
+                                     << "" << kDescriptionRequired << ControlName(kDescription);
+  QTest::newRow("overdraft on savings")
+      << "7"
+      << "Household" << kSavings << true << ok << ""
+      << "" << kOverdraftNotAllowed << ControlName(kOverdraftAllowed);
+  QTest::newRow("overdraft on other")
+      << "7"
+      << "Household" << kOther << true << ok << ""
+      << "" << kOverdraftNotAllowed << ControlName(kOverdraftAllowed);
+  QTest::newRow("overdraft with empty maximum")
+      << "7"
+      << "Household" << kChecking << true << ""
+      << ""
+      << "" << kMaximumNotValid << ControlName(kMaximumAmount);
+  QTest::newRow("overdraft maximum no amount")
+      << "7"
+      << "Household" << kCreditCard << true << "12x"
+      << ""
+      << "" << kMaximumNotValid << ControlName(kMaximumAmount);
+  QTest::newRow("starting check no number")
+      << "7"
+      << "Household" << kChecking << false << ""
+      << "10.5"
+      << "" << kStartingCheckNotValid << ControlName(kStartingCheck);
   QTest::newRow("starting check on savings")
       << "7"
       << "Household" << kSavings << false << ""
       << "500"
-      << "" << kStartingCheckCheckingOnly << Name(kStartingCheck);
+      << "" << kStartingCheckCheckingOnly << ControlName(kStartingCheck);
   QTest::newRow("starting check on credit card")
       << "7"
       << "Household" << kCreditCard << false << ""
       << "1"
-      << "" << kStartingCheckCheckingOnly << Name(kStartingCheck);
+      << "" << kStartingCheckCheckingOnly << ControlName(kStartingCheck);
   QTest::newRow("starting balance negative")
       << "7"
       << "Household" << kChecking << false << ""
       << ""
-      << "-5.00" << kStartingBalanceNotValid << Name(kStartingBalance);
+      << "-5.00" << kStartingBalanceNotValid << ControlName(kStartingBalance);
   QTest::newRow("starting balance too large")
       << "7"
       << "Household" << kChecking << false << ""
       << ""
-      << "10000000" << kStartingBalanceNotValid << Name(kStartingBalance);
+      << "10000000" << kStartingBalanceNotValid << ControlName(kStartingBalance);
 }
 
 void BankAccountInformationTest::validationRefusesWithMessageAndFocus() {
@@ -240,8 +200,8 @@ void BankAccountInformationTest::validationRefusesWithMessageAndFocus() {
 
   QCOMPARE(presenter_->TextNumbers(), std::vector<int>{message});
   QCOMPARE(FocusName(), focus);
-  QCOMPARE(banktest::BankIds(), std::vector<int16_t>{5});
-  QVERIFY(banktest::SameBytes(ReadBank(5), before));
+  QCOMPARE(BankIds(), std::vector<int16_t>{5});
+  QVERIFY(SameBytes(ReadBank(5), before));
 }
 
 void BankAccountInformationTest::validEntriesCreateTheAccount_data() {
@@ -313,7 +273,7 @@ void BankAccountInformationTest::newAccountTakesStartingValues() {
   QFETCH(QString, balanceShown);
 
   OpenWindow();
-  banktest::HintRecorder recorder(store_->document());
+  HintRecorder recorder(store_->document());
   window_->ClearFields();
   QTest::keyClicks(window_->selector(), QStringLiteral("12"));
   QTest::keyClicks(Control<QLineEdit>(vor::bank::kDescription), QStringLiteral("Main Street"));
@@ -359,7 +319,7 @@ void BankAccountInformationTest::savingExistingAccountKeepsBalanceAndChecks() {
   checking.highManualCheck = 2040;
   checking.highRegularCheck = 5120;
   checking.checksThisMonth = 95.5;
-  QVERIFY(banktest::Write(checking));
+  QVERIFY(Write(checking));
   store_->document().currentBank = QStringLiteral("3-Joint Checking");
   OpenWindow();
   QCOMPARE(Control<QLineEdit>(vor::bank::kDescription)->text(), QStringLiteral("Joint Checking"));
@@ -374,7 +334,7 @@ void BankAccountInformationTest::savingExistingAccountKeepsBalanceAndChecks() {
   std::memset(expected.description, 0, sizeof expected.description);
   std::snprintf(expected.description, sizeof expected.description, "Joint");
   expected.changeCount = 2;
-  QVERIFY(banktest::SameBytes(ReadBank(3), expected));
+  QVERIFY(SameBytes(ReadBank(3), expected));
 }
 
 void BankAccountInformationTest::overdraftOffStoresZeroMaximum() {
@@ -415,7 +375,7 @@ void BankAccountInformationTest::deleteFollowsActivityRule() {
   QFETCH(bool, deleted);
   BankRecord bank = MakeBank(2, "Old Account");
   std::memcpy(reinterpret_cast<char*>(&bank) + field, &amount, sizeof amount);
-  QVERIFY(banktest::Write(bank));
+  QVERIFY(Write(bank));
   store_->document().currentBank = QStringLiteral("2-Old Account");
   OpenWindow();
   QCOMPARE(window_->selector()->currentText(), QStringLiteral("2"));
@@ -430,12 +390,12 @@ void BankAccountInformationTest::deleteFollowsActivityRule() {
   } else {
     QCOMPARE(presenter_->TextNumbers(), std::vector<int>{vor::bank::kHasActivity});
     QCOMPARE(ReadBank(2).bankId, int16_t{2});
-    QCOMPARE(FocusName(), Name(vor::bank::kBankIdSelector));
+    QCOMPARE(FocusName(), ControlName(vor::bank::kBankIdSelector));
   }
 }
 
 void BankAccountInformationTest::deleteConfirmationNamesTheAccount() {
-  QVERIFY(banktest::Write(MakeBank(2, "Old Account")));
+  QVERIFY(Write(MakeBank(2, "Old Account")));
   store_->document().currentBank = QStringLiteral("2-Old Account");
   OpenWindow();
   presenter_->Clear();
@@ -466,8 +426,7 @@ void BankAccountInformationTest::reconciliationHintsAreIgnored() {
   QFETCH(bool, keepsEntry);
   store_->document().currentBank = QStringLiteral("5-Savings at First");
   OpenWindow();
-  QVERIFY(banktest::ChangeBank(
-      5, [](BankRecord& bank) { std::snprintf(bank.description, 31, "Renamed"); }));
+  QVERIFY(ChangeBank(5, [](BankRecord& bank) { std::snprintf(bank.description, 31, "Renamed"); }));
 
   CVorDocBnkHint hint;
   hint.sender = static_cast<int16_t>(sender);
@@ -499,7 +458,7 @@ void BankAccountInformationTest::reconcileTakesUpTheReconciledCounter() {
   // The reconciliation, run modally, updates the account and tells only through a hint from 8.
   store_->document().SetWindowOpener([this](int number) {
     opened_.push_back(number);
-    QVERIFY(banktest::ChangeBank(5, [](BankRecord& bank) { bank.statementBalance = 42; }));
+    QVERIFY(ChangeBank(5, [](BankRecord& bank) { bank.statementBalance = 42; }));
   });
   QTest::mouseClick(Control<QPushButton>(vor::bank::kReconcile), Qt::LeftButton);
   QCOMPARE(opened_, std::vector<int>{vor::bank::kReconcileDialog});

@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "bank_window_test_support.h"
 #include "masters/bank_account_statistics.h"
 #include "masters/bank_ids.h"
+#include "masters_test_support.h"
 #include "modal_helper.h"
 #include "resources/command_ids.h"
 #include "resources/string_ids.h"
@@ -20,36 +20,10 @@
 #include "shell/hints.h"
 #include "store_sandbox.h"
 
-using banktest::MakeBank;
-using banktest::ReadBank;
+using namespace masterstest;
 using namespace vor::bank;
 
-namespace {
-
-QString Name(int id) { return QStringLiteral("c%1").arg(id); }
-
-// Types text into the input box and presses OK, keeping the text the box proposed.
-vortest::ModalScript::Action TypeAndOk(const QString& text, QString* proposed = nullptr) {
-  return [text, proposed](QDialog& box) {
-    auto* value = box.findChild<QLineEdit*>(QStringLiteral("c8102"));
-    QVERIFY(value);
-    if (proposed) *proposed = value->text();
-    value->selectAll();
-    QTest::keyClicks(value, text);
-    QTest::mouseClick(box.findChild<QPushButton*>(QStringLiteral("c1")), Qt::LeftButton);
-  };
-}
-
-vortest::ModalScript::Action PressCancel(QString* proposed = nullptr) {
-  return [proposed](QDialog& box) {
-    if (proposed) *proposed = box.findChild<QLineEdit*>(QStringLiteral("c8102"))->text();
-    QTest::mouseClick(box.findChild<QPushButton*>(QStringLiteral("c2")), Qt::LeftButton);
-  };
-}
-
-}  // namespace
-
-class BankAccountStatisticsTest : public QObject {
+class BankAccountStatisticsTest : public QObject, public WindowTest<CVor7Form> {
   Q_OBJECT
 
  private slots:
@@ -73,26 +47,13 @@ class BankAccountStatisticsTest : public QObject {
   void adjustMenuGroupsTheCommands();
 
  private:
-  template <typename T>
-  T* Control(int id) {
-    T* control = window_->findChild<T*>(Name(id));
-    if (!control) qFatal("no control %d", id);
-    return control;
-  }
   QString Shown(int id) { return Control<QLineEdit>(id)->text(); }
-  void OpenWindow();
-
-  std::unique_ptr<ScriptedPresenter> presenter_;
-  std::unique_ptr<StoreSandbox> store_;
-  std::unique_ptr<CVor7Form> window_;
+  void OpenWindow() { WindowTest::OpenWindow(/*untilActive=*/false); }
   BankRecord checking_{};
 };
 
 void BankAccountStatisticsTest::init() {
-  presenter_ = std::make_unique<ScriptedPresenter>();
-  store_ = std::make_unique<StoreSandbox>();
-  QVERIFY(store_->ok());
-  store_->SignOnWithAllRights();
+  QVERIFY(StartStore());
   checking_ = MakeBank(3, "Joint Checking");
   checking_.balance = 1500.25;
   checking_.highManualCheck = 2040;
@@ -113,23 +74,12 @@ void BankAccountStatisticsTest::init() {
   checking_.lastActivityAmount = 42.17;
   QCOMPARE(DATEENCODE(12, 31, 1993, &checking_.lastActivityDate), int16_t{0});
   checking_.lastActivityCheckNumber = 5120;
-  QVERIFY(banktest::Write(checking_));
-  QVERIFY(banktest::Write(MakeBank(1, "Visa", kTypeCreditCard)));
+  QVERIFY(Write(checking_));
+  QVERIFY(Write(MakeBank(1, "Visa", kTypeCreditCard)));
   store_->document().currentBank = QStringLiteral("3-Joint Checking");
 }
 
-void BankAccountStatisticsTest::cleanup() {
-  window_.reset();
-  store_.reset();
-  presenter_.reset();
-  QCOMPARE(vortest::VisibleTopLevelWindows(), QStringList());
-}
-
-void BankAccountStatisticsTest::OpenWindow() {
-  window_ = std::make_unique<CVor7Form>(store_->document());
-  window_->show();
-  QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-}
+void BankAccountStatisticsTest::cleanup() { QCOMPARE(StopStore(), QStringList()); }
 
 void BankAccountStatisticsTest::showsTotalsAndLatestActivity() {
   OpenWindow();
@@ -155,8 +105,8 @@ void BankAccountStatisticsTest::showsTotalsAndLatestActivity() {
 }
 
 void BankAccountStatisticsTest::latestActivityEmptyWithoutAmount() {
-  QVERIFY(banktest::ChangeBank(3, [](BankRecord& bank) { bank.lastActivityAmount = 0; }));
-  QVERIFY(banktest::ChangeBank(1, [](BankRecord& bank) {
+  QVERIFY(ChangeBank(3, [](BankRecord& bank) { bank.lastActivityAmount = 0; }));
+  QVERIFY(ChangeBank(1, [](BankRecord& bank) {
     std::snprintf(bank.lastActivityName, sizeof bank.lastActivityName, "Transfer");
     bank.lastActivityAmount = -15;
     bank.lastActivityDate = 0;
@@ -224,7 +174,7 @@ void BankAccountStatisticsTest::adjustStoresTypedValue() {
   QFETCH(int, caption);
 
   OpenWindow();
-  banktest::HintRecorder recorder(store_->document());
+  HintRecorder recorder(store_->document());
   QVERIFY(window_->commandEnabled(command));
   QString seen;
   vortest::ModalScript box(TypeAndOk(typed, &seen));
@@ -284,7 +234,7 @@ void BankAccountStatisticsTest::adjustStoresTypedValue() {
       expected.balance = 99.01;
       break;
   }
-  QVERIFY(banktest::SameBytes(ReadBank(3), expected));
+  QVERIFY(SameBytes(ReadBank(3), expected));
   if (control != 0) QCOMPARE(Shown(control), shown);
   QCOMPARE(window_->loadedChangeCount(), int16_t{2});
 
@@ -335,7 +285,7 @@ void BankAccountStatisticsTest::cancelLeavesRecordUnchanged() {
   window_->onCommand(kAdjustChecksThisMonth);
   QVERIFY(second.Ran());
   QCOMPARE(presenter_->TextNumbers(), std::vector<int>{9218});
-  QVERIFY(banktest::SameBytes(ReadBank(3), checking_));
+  QVERIFY(SameBytes(ReadBank(3), checking_));
   QCOMPARE(Shown(kChecksThisMonth), QStringLiteral("420.10"));
 
   // Nothing stays locked: the next adjustment goes through.
@@ -371,7 +321,7 @@ void BankAccountStatisticsTest::balanceFollowsCreditCardRule() {
   QFETCH(QString, proposed);
   QFETCH(QString, typed);
   QFETCH(double, stored);
-  QVERIFY(banktest::ChangeBank(3, [&](BankRecord& bank) {
+  QVERIFY(ChangeBank(3, [&](BankRecord& bank) {
     bank.accountType = static_cast<int16_t>(type);
     bank.balance = balance;
   }));
@@ -386,7 +336,7 @@ void BankAccountStatisticsTest::balanceFollowsCreditCardRule() {
 
 void BankAccountStatisticsTest::adjustAfterAnotherWindowChangedGivesConcurrencyError() {
   OpenWindow();
-  QVERIFY(banktest::ChangeBank(3, [](BankRecord& bank) { bank.checksThisMonth = 1; }));
+  QVERIFY(ChangeBank(3, [](BankRecord& bank) { bank.checksThisMonth = 1; }));
   // A box shown by the command would have been served while the command ran.
   vortest::ModalScript box(TypeAndOk(QStringLiteral("100")));
   window_->onCommand(kAdjustChecksThisMonth);
@@ -418,12 +368,12 @@ void BankAccountStatisticsTest::adjustNeedsUpdateRight() {
   vortest::ModalScript box(TypeAndOk(QStringLiteral("1")));
   window_->onCommand(kAdjustBalance);
   QVERIFY(!box.Ran());
-  QVERIFY(banktest::SameBytes(ReadBank(3), checking_));
+  QVERIFY(SameBytes(ReadBank(3), checking_));
 }
 
 void BankAccountStatisticsTest::addedAccountJoinsPickList() {
   OpenWindow();
-  QVERIFY(banktest::Write(MakeBank(10, "Brokerage", kTypeOther)));
+  QVERIFY(Write(MakeBank(10, "Brokerage", kTypeOther)));
   CVorDocBnkHint hint;
   hint.sender = 6;
   hint.bankId = 10;

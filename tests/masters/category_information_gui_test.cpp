@@ -9,14 +9,14 @@
 #include <QTest>
 #include <memory>
 
-#include "category_test_support.h"
 #include "masters/category_ids.h"
 #include "masters/category_information.h"
+#include "masters_test_support.h"
 #include "modal_helper.h"
 #include "resources/command_ids.h"
 #include "resources/string_ids.h"
 
-using namespace cattest;
+using namespace masterstest;
 namespace cat = vor::category;
 namespace cmd = vor::command;
 
@@ -47,7 +47,7 @@ void SetCheck(QWidget* window, int id, bool checked) {
 
 }  // namespace
 
-class CategoryInformationTest : public QObject {
+class CategoryInformationTest : public QObject, public WindowsTest<CVor1Form> {
   Q_OBJECT
 
  private slots:
@@ -67,36 +67,11 @@ class CategoryInformationTest : public QObject {
   void summarizeRunsTheSummarizationDialog();
   void withoutTheUpdateRightNothingCanBeChanged();
   void allowNoCategoryToggledTwiceSendsFiveThenFour();
-
- private:
-  CVor1Form* OpenWindow() {
-    auto* window = new CVor1Form(fixture_->document());
-    windows_.emplace_back(window);
-    window->show();
-    window->activateWindow();
-    if (!QTest::qWaitForWindowActive(window)) qWarning("window not active");
-    return window;
-  }
-  void ClickOk(QWidget* window) {
-    QTest::mouseClick(Control<QPushButton>(window, 1), Qt::LeftButton);
-  }
-  std::vector<int> Messages() const { return fixture_->presenter.TextNumbers(); }
-
-  std::unique_ptr<Fixture> fixture_;
-  std::vector<std::unique_ptr<QWidget>> windows_;
 };
 
-void CategoryInformationTest::init() {
-  fixture_ = std::make_unique<Fixture>();
-  QVERIFY(fixture_->sandbox.ok());
-  fixture_->sandbox.SignOnWithAllRights();
-}
+void CategoryInformationTest::init() { QVERIFY(StartStore({.presenterAfterStore = true})); }
 
-void CategoryInformationTest::cleanup() {
-  windows_.clear();
-  QCOMPARE(vortest::VisibleTopLevelWindows(), QStringList());
-  fixture_.reset();
-}
+void CategoryInformationTest::cleanup() { QCOMPARE(StopStore(), QStringList()); }
 
 void CategoryInformationTest::validationsRefuseTheFirstBadField_data() {
   QTest::addColumn<QString>("name");
@@ -154,8 +129,8 @@ void CategoryInformationTest::validationsRefuseTheFirstBadField() {
   rent.summaryLevel = 10;
   QVERIFY(Write(rent));
   QVERIFY(Write(Category(QStringLiteral("Food"))));
-  fixture_->document().currentCategory = QStringLiteral("Rent");
-  const auto before = Read(QStringLiteral("Rent"));
+  store_->document().currentCategory = QStringLiteral("Rent");
+  const auto before = ReadCategory(QStringLiteral("Rent"));
   auto* window = OpenWindow();
 
   Retype(window->selector()->lineEdit(), name);
@@ -169,7 +144,7 @@ void CategoryInformationTest::validationsRefuseTheFirstBadField() {
   QCOMPARE(Messages(), std::vector<int>{message});
   QCOMPARE(FocusedControl(window), focus);
   QCOMPARE(Names(), (QStringList{"Food", "Rent"}));
-  QVERIFY(SameBytes(*Read(QStringLiteral("Rent")), *before));
+  QVERIFY(SameBytes(*ReadCategory(QStringLiteral("Rent")), *before));
   QVERIFY(window->fieldsChanged());
 }
 
@@ -239,7 +214,7 @@ void CategoryInformationTest::savesWhatTheFieldsHold() {
   ClickOk(window);
 
   QVERIFY(Messages().empty());
-  const auto stored = Read(QStringLiteral("Misc"));
+  const auto stored = ReadCategory(QStringLiteral("Misc"));
   QVERIFY(stored.has_value());
   QCOMPARE(FromRecordText(stored->description), QStringLiteral("Odds and ends"));
   QCOMPARE(int{stored->categoryType}, storedType);
@@ -300,7 +275,7 @@ void CategoryInformationTest::aNameTypedOverAShownCategoryMakesASecondOne() {
   rent.lastActivityBankId = 2;
   rent.lastActivityCheckNumber = 1043;
   QVERIFY(Write(rent));
-  const auto before = Read(QStringLiteral("Rent"));
+  const auto before = ReadCategory(QStringLiteral("Rent"));
   auto* window = OpenWindow();
   Retype(window->selector()->lineEdit(), newName);
   SetType(window, QStringLiteral("income"));
@@ -309,8 +284,8 @@ void CategoryInformationTest::aNameTypedOverAShownCategoryMakesASecondOne() {
   ClickOk(window);
 
   QVERIFY(Messages().empty());
-  QVERIFY(SameBytes(*Read(QStringLiteral("Rent")), *before));
-  const auto created = Read(newName);
+  QVERIFY(SameBytes(*ReadCategory(QStringLiteral("Rent")), *before));
+  const auto created = ReadCategory(newName);
   QVERIFY(created.has_value());
   CategoryRecord expected = Category(newName, QStringLiteral("Apartment"));
   expected.categoryType = 1;
@@ -353,15 +328,14 @@ void CategoryInformationTest::clearFieldsLeavesExpenseChecked() {
 void CategoryInformationTest::showStatsNeedsASelectedCategory() {
   QVERIFY(Write(Category(QStringLiteral("Rent"))));
   std::vector<int> opened;
-  fixture_->document().SetWindowOpener(
-      [&](int templateNumber) { opened.push_back(templateNumber); });
+  store_->document().SetWindowOpener([&](int templateNumber) { opened.push_back(templateNumber); });
   auto* window = OpenWindow();
   auto* showStats = Control<QPushButton>(window, cat::kShowStatsId);
 
   QTest::mouseClick(showStats, Qt::LeftButton);
   QVERIFY(Messages().empty());
   QCOMPARE(opened, std::vector<int>{vor::window::kCategoryStatistics});
-  QCOMPARE(fixture_->document().currentCategory, QStringLiteral("Rent"));
+  QCOMPARE(store_->document().currentCategory, QStringLiteral("Rent"));
 
   window->onCommand(cmd::kClearFields);
   QTest::mouseClick(showStats, Qt::LeftButton);
@@ -385,9 +359,9 @@ void CategoryInformationTest::summarizeRunsTheSummarizationDialog() {
 }
 
 void CategoryInformationTest::withoutTheUpdateRightNothingCanBeChanged() {
-  fixture_->sandbox.SignOnWithRights({0, 1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6});
+  store_->SignOnWithRights({0, 1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6});
   QVERIFY(Write(Category(QStringLiteral("Rent"), QStringLiteral("Apartment"))));
-  const auto before = Read(QStringLiteral("Rent"));
+  const auto before = ReadCategory(QStringLiteral("Rent"));
   auto* window = OpenWindow();
   QVERIFY(!Control<QPushButton>(window, 1)->isEnabled());
   QVERIFY(!Control<QPushButton>(window, cat::kSummarizeId)->isEnabled());
@@ -405,13 +379,13 @@ void CategoryInformationTest::withoutTheUpdateRightNothingCanBeChanged() {
   window->onCommand(cat::kAllowNoCategoryCommand);
   window->Save();
   QVERIFY(Messages().empty());
-  QVERIFY(SameBytes(*Read(QStringLiteral("Rent")), *before));
-  QCOMPARE(fixture_->sandbox.Setting(QStringLiteral("NoCategory")), QString());
+  QVERIFY(SameBytes(*ReadCategory(QStringLiteral("Rent")), *before));
+  QCOMPARE(store_->Setting(QStringLiteral("NoCategory")), QString());
 }
 
 void CategoryInformationTest::allowNoCategoryToggledTwiceSendsFiveThenFour() {
   auto* window = OpenWindow();
-  HintProbe probe(fixture_->document());
+  HintRecorder probe(store_->document());
   bool inOptionsMenu = false;
   for (const CVorView::Menu& menu : window->windowMenus()) {
     for (const CVorView::MenuItem& item : menu.items) {
@@ -425,16 +399,16 @@ void CategoryInformationTest::allowNoCategoryToggledTwiceSendsFiveThenFour() {
   QVERIFY(inOptionsMenu);
   QVERIFY(window->commandEnabled(cat::kAllowNoCategoryCommand));
   // No "NoCategory" in the settings reads as allowed.
-  QCOMPARE(fixture_->sandbox.Setting(QStringLiteral("NoCategory")), QString());
+  QCOMPARE(store_->Setting(QStringLiteral("NoCategory")), QString());
   QVERIFY(window->commandChecked(cat::kAllowNoCategoryCommand));
 
   window->onCommand(cat::kAllowNoCategoryCommand);
-  QCOMPARE(fixture_->sandbox.Setting(QStringLiteral("NoCategory")), QStringLiteral("0"));
+  QCOMPARE(store_->Setting(QStringLiteral("NoCategory")), QStringLiteral("0"));
   QVERIFY(!window->commandChecked(cat::kAllowNoCategoryCommand));
   QCOMPARE(probe.CategoryHints(), QStringList{"5:1:No Category"});
 
   window->onCommand(cat::kAllowNoCategoryCommand);
-  QCOMPARE(fixture_->sandbox.Setting(QStringLiteral("NoCategory")), QStringLiteral("1"));
+  QCOMPARE(store_->Setting(QStringLiteral("NoCategory")), QStringLiteral("1"));
   QVERIFY(window->commandChecked(cat::kAllowNoCategoryCommand));
   QCOMPARE(probe.CategoryHints(), (QStringList{"5:1:No Category", "4:1:No Category"}));
   QVERIFY(Messages().empty());

@@ -8,15 +8,15 @@
 #include <QTest>
 #include <memory>
 
-#include "category_test_support.h"
 #include "masters/category_ids.h"
 #include "masters/category_statistics.h"
+#include "masters_test_support.h"
 #include "modal_helper.h"
 #include "resources/command_ids.h"
 #include "resources/string_ids.h"
 #include "shell/conversions.h"
 
-using namespace cattest;
+using namespace masterstest;
 namespace cat = vor::category;
 namespace cmd = vor::command;
 
@@ -54,7 +54,7 @@ vortest::ModalScript::Action Answer(BoxSeen* seen, const QString& text) {
 
 }  // namespace
 
-class CategoryStatisticsTest : public QObject {
+class CategoryStatisticsTest : public QObject, public WindowsTest<CVor2Form> {
   Q_OBJECT
 
  private slots:
@@ -72,33 +72,11 @@ class CategoryStatisticsTest : public QObject {
   void adjustWithNothingShownSaysSo();
   void withoutTheUpdateRightOnlyLookingIsAllowed();
   void closesWithoutAQuestion();
-
- private:
-  CVor2Form* OpenWindow() {
-    auto* window = new CVor2Form(fixture_->document());
-    windows_.emplace_back(window);
-    window->show();
-    window->activateWindow();
-    if (!QTest::qWaitForWindowActive(window)) qWarning("window not active");
-    return window;
-  }
-  std::vector<int> Messages() const { return fixture_->presenter.TextNumbers(); }
-
-  std::unique_ptr<Fixture> fixture_;
-  std::vector<std::unique_ptr<QWidget>> windows_;
 };
 
-void CategoryStatisticsTest::init() {
-  fixture_ = std::make_unique<Fixture>();
-  QVERIFY(fixture_->sandbox.ok());
-  fixture_->sandbox.SignOnWithAllRights();
-}
+void CategoryStatisticsTest::init() { QVERIFY(StartStore({.presenterAfterStore = true})); }
 
-void CategoryStatisticsTest::cleanup() {
-  windows_.clear();
-  QCOMPARE(vortest::VisibleTopLevelWindows(), QStringList());
-  fixture_.reset();
-}
+void CategoryStatisticsTest::cleanup() { QCOMPARE(StopStore(), QStringList()); }
 
 void CategoryStatisticsTest::showsTotalsAndLatestActivity_data() {
   QTest::addColumn<bool>("summaryOnly");
@@ -156,14 +134,14 @@ void CategoryStatisticsTest::showsTotalsAndLatestActivity() {
 
 void CategoryStatisticsTest::opensOnTheCurrentCategoryWithAPickList() {
   for (const char* name : {"Auto", "Rent"}) QVERIFY(Write(Category(name, name)));
-  fixture_->document().currentCategory = QStringLiteral("Rent");
+  store_->document().currentCategory = QStringLiteral("Rent");
   auto* window = OpenWindow();
   QVERIFY(!window->selector()->isEditable());
   QCOMPARE(window->selector()->objectName(), QStringLiteral("c201"));
   QCOMPARE(window->selector()->currentText(), QStringLiteral("Rent"));
   Pick(window->selector(), QStringLiteral("Auto"));
   QCOMPARE(FieldText(window, cat::kStatsDescriptionId), QStringLiteral("Auto"));
-  QCOMPARE(fixture_->document().currentCategory, QStringLiteral("Auto"));
+  QCOMPARE(store_->document().currentCategory, QStringLiteral("Auto"));
 }
 
 void CategoryStatisticsTest::adjustSetsOneTotal_data() {
@@ -187,7 +165,7 @@ void CategoryStatisticsTest::adjustSetsOneTotal() {
   rent.lastYearTotal = 40;
   QVERIFY(Write(rent));
   auto* window = OpenWindow();
-  HintProbe probe(fixture_->document());
+  HintRecorder probe(store_->document());
   BoxSeen seen;
   QVERIFY(vortest::RunWithModal([&] { window->onCommand(command); },
                                 Answer(&seen, QStringLiteral("1,234.5"))));
@@ -213,11 +191,11 @@ void CategoryStatisticsTest::adjustSetsOneTotal() {
       expected.lastYearTotal = 1234.5;
       break;
   }
-  QVERIFY(SameBytes(*Read(QStringLiteral("Rent")), expected));
+  QVERIFY(SameBytes(*ReadCategory(QStringLiteral("Rent")), expected));
   QCOMPARE(FieldText(window, control), QStringLiteral("1,234.50"));
   QCOMPARE(window->loadedChangeCount(), int16_t{2});
   QCOMPARE(probe.CategoryHints(), QStringList{"2:2:Rent"});
-  QVERIFY(fixture_->document().isModified());
+  QVERIFY(store_->document().isModified());
 }
 
 void CategoryStatisticsTest::adjustShowsTheBoxAgainAfterAnEntryThatIsNoAmount() {
@@ -232,8 +210,8 @@ void CategoryStatisticsTest::adjustShowsTheBoxAgainAfterAnEntryThatIsNoAmount() 
   QCOMPARE(Messages(), std::vector<int>{cat::kTextInvalidAmount});
   // The box came back with the user's last entry.
   QCOMPARE(second.proposed, QStringLiteral("abc"));
-  QCOMPARE(Read(QStringLiteral("Rent"))->thisMonthTotal, 100.0);
-  QCOMPARE(Read(QStringLiteral("Rent"))->changeCount, int16_t{2});
+  QCOMPARE(ReadCategory(QStringLiteral("Rent"))->thisMonthTotal, 100.0);
+  QCOMPARE(ReadCategory(QStringLiteral("Rent"))->changeCount, int16_t{2});
   QCOMPARE(FieldText(window, cat::kStatsThisMonthId), QStringLiteral("100.00"));
 }
 
@@ -241,9 +219,9 @@ void CategoryStatisticsTest::adjustCancelledLeavesTheRecordAsItWas() {
   CategoryRecord rent = Category(QStringLiteral("Rent"));
   rent.lastMonthTotal = 77;
   QVERIFY(Write(rent));
-  const auto before = Read(QStringLiteral("Rent"));
+  const auto before = ReadCategory(QStringLiteral("Rent"));
   auto* window = OpenWindow();
-  HintProbe probe(fixture_->document());
+  HintRecorder probe(store_->document());
   // First a wrong entry, then Cancel on the box shown again.
   vortest::ModalScript first(Answer(nullptr, QStringLiteral("12x")));
   vortest::ModalScript cancel(Answer(nullptr, QString()));
@@ -251,27 +229,29 @@ void CategoryStatisticsTest::adjustCancelledLeavesTheRecordAsItWas() {
   QVERIFY(first.Ran());
   QVERIFY(cancel.Ran());
   QCOMPARE(Messages(), std::vector<int>{cat::kTextInvalidAmount});
-  QVERIFY(SameBytes(*Read(QStringLiteral("Rent")), *before));
+  QVERIFY(SameBytes(*ReadCategory(QStringLiteral("Rent")), *before));
   QCOMPARE(FieldText(window, cat::kStatsLastMonthId), QStringLiteral("77.00"));
   QVERIFY(probe.received.empty());
   // Nothing of the cancelled change stays behind: the next adjustment goes through.
   QVERIFY(vortest::RunWithModal([&] { window->onCommand(cat::kAdjustLastMonthCommand); },
                                 Answer(nullptr, QStringLiteral("78"))));
-  QCOMPARE(Read(QStringLiteral("Rent"))->lastMonthTotal, 78.0);
-  QCOMPARE(Read(QStringLiteral("Rent"))->changeCount, int16_t{2});
+  QCOMPARE(ReadCategory(QStringLiteral("Rent"))->lastMonthTotal, 78.0);
+  QCOMPARE(ReadCategory(QStringLiteral("Rent"))->changeCount, int16_t{2});
 }
 
 void CategoryStatisticsTest::adjustRefusedWhenTheCategoryChangedElsewhere() {
   QVERIFY(Write(Category(QStringLiteral("Rent"))));
   auto* window = OpenWindow();
-  QVERIFY(ChangeElsewhere(QStringLiteral("Rent"), QStringLiteral("changed elsewhere")));
-  const auto changed = Read(QStringLiteral("Rent"));
+  QVERIFY(ChangeCategory(QStringLiteral("Rent"), [](CategoryRecord& category) {
+    ToRecordText(QStringLiteral("changed elsewhere"), category.description);
+  }));
+  const auto changed = ReadCategory(QStringLiteral("Rent"));
   // No input box may show: a script waits briefly to catch one.
   vortest::ModalScript noBox(Answer(nullptr, QStringLiteral("100")), 300);
   window->onCommand(cat::kAdjustThisMonthCommand);
   QVERIFY(!noBox.Ran());
   QCOMPARE(Messages(), std::vector<int>{vor::text::kFileUpdateConcurrencyError});
-  QVERIFY(SameBytes(*Read(QStringLiteral("Rent")), *changed));
+  QVERIFY(SameBytes(*ReadCategory(QStringLiteral("Rent")), *changed));
 }
 
 void CategoryStatisticsTest::adjustWithNothingShownSaysSo() {
@@ -283,11 +263,11 @@ void CategoryStatisticsTest::adjustWithNothingShownSaysSo() {
 }
 
 void CategoryStatisticsTest::withoutTheUpdateRightOnlyLookingIsAllowed() {
-  fixture_->sandbox.SignOnWithRights({0, 1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6});
+  store_->SignOnWithRights({0, 1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6});
   QVERIFY(Write(Category(QStringLiteral("Auto"))));
   QVERIFY(Write(Category(QStringLiteral("Rent"))));
-  const auto before = Read(QStringLiteral("Rent"));
-  fixture_->document().currentCategory = QStringLiteral("Rent");
+  const auto before = ReadCategory(QStringLiteral("Rent"));
+  store_->document().currentCategory = QStringLiteral("Rent");
   auto* window = OpenWindow();
   for (int command :
        {cat::kAdjustThisMonthCommand, cat::kAdjustLastMonthCommand, cat::kAdjustThisYearCommand,
@@ -305,7 +285,7 @@ void CategoryStatisticsTest::withoutTheUpdateRightOnlyLookingIsAllowed() {
   window->onCommand(cmd::kDeleteRecord);
   QVERIFY(!noBox.Ran());
   QVERIFY(Messages().empty());
-  QVERIFY(SameBytes(*Read(QStringLiteral("Rent")), *before));
+  QVERIFY(SameBytes(*ReadCategory(QStringLiteral("Rent")), *before));
   // Looking around still works.
   window->onCommand(cmd::kFirstRecord);
   QCOMPARE(window->selector()->currentText(), QStringLiteral("Auto"));

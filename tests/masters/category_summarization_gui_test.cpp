@@ -8,17 +8,17 @@
 #include <QTest>
 #include <memory>
 
-#include "category_test_support.h"
 #include "maintenance/category_summarization.h"
 #include "maintenance/summarize.h"
 #include "masters/category_ids.h"
 #include "masters/category_statistics.h"
+#include "masters_test_support.h"
 #include "modal_helper.h"
 #include "resources/command_ids.h"
 #include "shell/clock.h"
 #include "shell/conversions.h"
 
-using namespace cattest;
+using namespace masterstest;
 namespace cat = vor::category;
 namespace sum = vor::summarization;
 
@@ -38,11 +38,11 @@ SummarizeRequest Request(SummarizeOption option, bool budgets = true) {
   return request;
 }
 
-double ThisMonth(const char* name) { return Read(QString::fromUtf8(name))->thisMonthTotal; }
+double ThisMonth(const char* name) { return ReadCategory(QString::fromUtf8(name))->thisMonthTotal; }
 
 }  // namespace
 
-class CategorySummarizationTest : public QObject {
+class CategorySummarizationTest : public QObject, public WindowsTest<CVor2Form> {
   Q_OBJECT
 
  private slots:
@@ -64,29 +64,13 @@ class CategorySummarizationTest : public QObject {
   void dialogCancelChangesNothing();
   void batchHintReloadsAnOpenStatisticsWindow();
   void noRecordStaysLockedAfterARun();
-
- private:
-  std::unique_ptr<vor::FixedClock> clock_;
-  std::unique_ptr<vor::ScopedClock> scopedClock_;
-  std::unique_ptr<Fixture> fixture_;
-  std::vector<std::unique_ptr<QWidget>> windows_;
 };
 
 void CategorySummarizationTest::init() {
-  clock_ = std::make_unique<vor::FixedClock>(kToday);
-  scopedClock_ = std::make_unique<vor::ScopedClock>(*clock_);
-  fixture_ = std::make_unique<Fixture>();
-  QVERIFY(fixture_->sandbox.ok());
-  fixture_->sandbox.SignOnWithAllRights();
+  QVERIFY(StartStore({.today = kToday, .presenterAfterStore = true}));
 }
 
-void CategorySummarizationTest::cleanup() {
-  windows_.clear();
-  QCOMPARE(vortest::VisibleTopLevelWindows(), QStringList());
-  fixture_.reset();
-  scopedClock_.reset();
-  clock_.reset();
-}
+void CategorySummarizationTest::cleanup() { QCOMPARE(StopStore(), QStringList()); }
 
 void CategorySummarizationTest::levelChains_data() {
   QTest::addColumn<int>("level");
@@ -137,13 +121,13 @@ void CategorySummarizationTest::theLevelExample() {
   QVERIFY(Write(Leveled(QStringLiteral("S3"), 1000, true)));
   if (with1230) QVERIFY(Write(Leveled(QStringLiteral("C"), 1230, false)));
 
-  QVERIFY(SummarizeCategories(Request(option), &fixture_->document(), nullptr));
-  QVERIFY(fixture_->presenter.TextNumbers().empty());
+  QVERIFY(SummarizeCategories(Request(option), &store_->document(), nullptr));
+  QVERIFY(presenter_->TextNumbers().empty());
   QCOMPARE(ThisMonth("S1"), s1);
   QCOMPARE(ThisMonth("S2"), s2);
   QCOMPARE(ThisMonth("S3"), s3);
   // This year moves with this month in the details, so it is summed alike.
-  QCOMPARE(Read(QStringLiteral("S3"))->thisYearTotal, s3);
+  QCOMPARE(ReadCategory(QStringLiteral("S3"))->thisYearTotal, s3);
   QCOMPARE(ThisMonth("A"), 10.0);
   QCOMPARE(ThisMonth("B"), 5.0);
 }
@@ -175,16 +159,16 @@ void CategorySummarizationTest::allFourTotalsAndBudgetsAreSummed() {
   // Sums kept to the cent: 10.1 + 0.2 is stored as 10.30, not as 10.299999999999999.
   const QList<double> sums{10.3, 20.3, 101.0, 1001.0, 16.5, 198.0};
   for (const char* name : {"Fuel", "Cars", "Travel"}) {
-    const auto stored = Read(QString::fromUtf8(name));
+    const auto stored = ReadCategory(QString::fromUtf8(name));
     const QList<double> figures{stored->thisMonthTotal, stored->lastMonthTotal,
                                 stored->thisYearTotal,  stored->lastYearTotal,
                                 stored->monthlyBudget,  stored->yearlyBudget};
     QVERIFY2(figures == sums, name);
   }
   // Reset once, then one addition per detail.
-  QCOMPARE(Read(QStringLiteral("Fuel"))->changeCount, int16_t{4});
-  QCOMPARE(Read(QStringLiteral("Travel"))->changeCount, int16_t{4});
-  QCOMPARE(Read(QStringLiteral("Gas"))->changeCount, int16_t{1});
+  QCOMPARE(ReadCategory(QStringLiteral("Fuel"))->changeCount, int16_t{4});
+  QCOMPARE(ReadCategory(QStringLiteral("Travel"))->changeCount, int16_t{4});
+  QCOMPARE(ReadCategory(QStringLiteral("Gas"))->changeCount, int16_t{1});
 }
 
 void CategorySummarizationTest::resetGivesEverySummaryTheRunsActivity_data() {
@@ -231,8 +215,8 @@ void CategorySummarizationTest::resetGivesEverySummaryTheRunsActivity() {
   expected.lastActivityBankId = 0;
   expected.lastActivityCheckNumber = 0;
   expected.changeCount = 2;
-  QVERIFY(SameBytes(*Read(QStringLiteral("Old summary")), expected));
-  QCOMPARE(FormatDate(Read(QStringLiteral("Old summary"))->lastActivityDate),
+  QVERIFY(SameBytes(*ReadCategory(QStringLiteral("Old summary")), expected));
+  QCOMPARE(FormatDate(ReadCategory(QStringLiteral("Old summary"))->lastActivityDate),
            QStringLiteral("08/05/1993"));
 }
 
@@ -242,14 +226,14 @@ void CategorySummarizationTest::detailsAreUntouchedAndLevelZeroTakesNoPart() {
   QVERIFY(Write(Leveled(QStringLiteral("Other detail"), 3000, false, 2)));
   QVERIFY(Write(Leveled(QStringLiteral("Zero summary"), 0, true)));
   QVERIFY(Write(Leveled(QStringLiteral("Summary"), 3000, true)));
-  const auto detail = Read(QStringLiteral("Detail"));
-  const auto noLevel = Read(QStringLiteral("No level"));
+  const auto detail = ReadCategory(QStringLiteral("Detail"));
+  const auto noLevel = ReadCategory(QStringLiteral("No level"));
 
   QVERIFY(SummarizeCategories(Request(SummarizeOption::kMultipleLevels), nullptr, nullptr));
   QCOMPARE(ThisMonth("Summary"), 3.0);
   QCOMPARE(ThisMonth("Zero summary"), 0.0);
-  QVERIFY(SameBytes(*Read(QStringLiteral("Detail")), *detail));
-  QVERIFY(SameBytes(*Read(QStringLiteral("No level")), *noLevel));
+  QVERIFY(SameBytes(*ReadCategory(QStringLiteral("Detail")), *detail));
+  QVERIFY(SameBytes(*ReadCategory(QStringLiteral("No level")), *noLevel));
   // A second run starts from the reset again instead of adding on.
   QVERIFY(SummarizeCategories(Request(SummarizeOption::kMultipleLevels), nullptr, nullptr));
   QCOMPARE(ThisMonth("Summary"), 3.0);
@@ -257,8 +241,8 @@ void CategorySummarizationTest::detailsAreUntouchedAndLevelZeroTakesNoPart() {
 
 void CategorySummarizationTest::anEmptyFileCompletes() {
   QVERIFY(
-      SummarizeCategories(Request(SummarizeOption::kSingleLevel), &fixture_->document(), nullptr));
-  QVERIFY(fixture_->presenter.TextNumbers().empty());
+      SummarizeCategories(Request(SummarizeOption::kSingleLevel), &store_->document(), nullptr));
+  QVERIFY(presenter_->TextNumbers().empty());
   QVERIFY(Names().isEmpty());
   // The table lock was given back: another run can take it.
   QVERIFY(SummarizeCategories(Request(SummarizeOption::kSingleLevel), nullptr, nullptr));
@@ -268,7 +252,7 @@ void CategorySummarizationTest::dialogRunsTheChosenOption() {
   QVERIFY(Write(Leveled(QStringLiteral("A"), 1234, false, 10)));
   QVERIFY(Write(Leveled(QStringLiteral("B"), 1200, false, 5)));
   QVERIFY(Write(Leveled(QStringLiteral("S3"), 1000, true)));
-  CVor45Dialog dialog(fixture_->document());
+  CVor45Dialog dialog(store_->document());
   bool startsSingle = false;
   bool startsWithBudgets = false;
   QString title;
@@ -286,19 +270,19 @@ void CategorySummarizationTest::dialogRunsTheChosenOption() {
   QCOMPARE(title, QStringLiteral("Summarize Categories"));
   QVERIFY(startsSingle);
   QVERIFY(startsWithBudgets);
-  QCOMPARE(fixture_->presenter.TextNumbers(), std::vector<int>{sum::kTextConfirm});
+  QCOMPARE(presenter_->TextNumbers(), std::vector<int>{sum::kTextConfirm});
   QCOMPARE(result, 1);
   QCOMPARE(ThisMonth("S3"), 5.0);
-  QCOMPARE(FromRecordText(Read(QStringLiteral("S3"))->lastActivityName),
+  QCOMPARE(FromRecordText(ReadCategory(QStringLiteral("S3"))->lastActivityName),
            QStringLiteral("Category Summarization"));
 }
 
 void CategorySummarizationTest::dialogStaysWhenTheQuestionIsDenied() {
   QVERIFY(Write(Leveled(QStringLiteral("A"), 1234, false, 10)));
   QVERIFY(Write(Leveled(QStringLiteral("S1"), 1234, true)));
-  const auto before = Read(QStringLiteral("S1"));
-  CVor45Dialog dialog(fixture_->document());
-  fixture_->presenter.Answer(vor::kAnswerNo);
+  const auto before = ReadCategory(QStringLiteral("S1"));
+  CVor45Dialog dialog(store_->document());
+  presenter_->Answer(vor::kAnswerNo);
   bool stayed = false;
   int result = 0;
   QVERIFY(
@@ -310,14 +294,14 @@ void CategorySummarizationTest::dialogStaysWhenTheQuestionIsDenied() {
                             }));
   QVERIFY(stayed);
   QCOMPARE(result, 2);
-  QCOMPARE(fixture_->presenter.TextNumbers(), std::vector<int>{sum::kTextConfirm});
-  QVERIFY(SameBytes(*Read(QStringLiteral("S1")), *before));
+  QCOMPARE(presenter_->TextNumbers(), std::vector<int>{sum::kTextConfirm});
+  QVERIFY(SameBytes(*ReadCategory(QStringLiteral("S1")), *before));
 }
 
 void CategorySummarizationTest::dialogNeedsAnOption() {
   QVERIFY(Write(Leveled(QStringLiteral("S1"), 1234, true)));
-  const auto before = Read(QStringLiteral("S1"));
-  CVor45Dialog dialog(fixture_->document());
+  const auto before = ReadCategory(QStringLiteral("S1"));
+  CVor45Dialog dialog(store_->document());
   bool cleared = false;
   bool stayed = false;
   QString focus;
@@ -338,36 +322,36 @@ void CategorySummarizationTest::dialogNeedsAnOption() {
   QVERIFY(cleared);
   QVERIFY(stayed);
   QCOMPARE(focus, QStringLiteral("c4501"));
-  QCOMPARE(fixture_->presenter.TextNumbers(), std::vector<int>{sum::kTextOptionRequired});
-  QVERIFY(SameBytes(*Read(QStringLiteral("S1")), *before));
+  QCOMPARE(presenter_->TextNumbers(), std::vector<int>{sum::kTextOptionRequired});
+  QVERIFY(SameBytes(*ReadCategory(QStringLiteral("S1")), *before));
 }
 
 void CategorySummarizationTest::dialogCancelChangesNothing() {
   QVERIFY(Write(Leveled(QStringLiteral("A"), 1234, false, 10)));
   QVERIFY(Write(Leveled(QStringLiteral("S1"), 1234, true)));
-  const auto before = Read(QStringLiteral("S1"));
-  CVor45Dialog dialog(fixture_->document());
+  const auto before = ReadCategory(QStringLiteral("S1"));
+  CVor45Dialog dialog(store_->document());
   int result = 0;
   QVERIFY(vortest::RunWithModal(
       [&] { result = dialog.exec(); },
       [&](QDialog& shown) { QTest::mouseClick(Control<QPushButton>(&shown, 2), Qt::LeftButton); }));
   QCOMPARE(result, 2);
-  QVERIFY(fixture_->presenter.TextNumbers().empty());
-  QVERIFY(SameBytes(*Read(QStringLiteral("S1")), *before));
+  QVERIFY(presenter_->TextNumbers().empty());
+  QVERIFY(SameBytes(*ReadCategory(QStringLiteral("S1")), *before));
 }
 
 void CategorySummarizationTest::batchHintReloadsAnOpenStatisticsWindow() {
   QVERIFY(Write(Leveled(QStringLiteral("A"), 1234, false, 10)));
   QVERIFY(Write(Leveled(QStringLiteral("S1"), 1234, true)));
-  fixture_->document().currentCategory = QStringLiteral("S1");
-  auto* statistics = new CVor2Form(fixture_->document());
+  store_->document().currentCategory = QStringLiteral("S1");
+  auto* statistics = new CVor2Form(store_->document());
   windows_.emplace_back(statistics);
   statistics->show();
-  HintProbe probe(fixture_->document());
+  HintRecorder probe(store_->document());
   QCOMPARE(FieldText(statistics, cat::kStatsThisMonthId), QStringLiteral("0.00"));
 
   QVERIFY(
-      SummarizeCategories(Request(SummarizeOption::kSingleLevel), &fixture_->document(), nullptr));
+      SummarizeCategories(Request(SummarizeOption::kSingleLevel), &store_->document(), nullptr));
   QCOMPARE(probe.received.size(), size_t{1});
   QCOMPARE(probe.received.front().code, 2);
   const auto* batch = std::get_if<CVorDocBatchHint>(&probe.received.front().hint);
@@ -375,7 +359,7 @@ void CategorySummarizationTest::batchHintReloadsAnOpenStatisticsWindow() {
   QCOMPARE(batch->sender, int16_t{45});
   QCOMPARE(batch->categories, int16_t{1});
   QCOMPARE(batch->companies + batch->bankAccounts + batch->history + batch->invoices, 0);
-  QVERIFY(fixture_->document().isModified());
+  QVERIFY(store_->document().isModified());
   // The statistics window reloaded S1: the sum, and a summary's latest activity (no amount).
   QCOMPARE(FieldText(statistics, cat::kStatsThisMonthId), QStringLiteral("10.00"));
   QCOMPARE(FieldText(statistics, cat::kStatsActivityNameId),
@@ -386,18 +370,17 @@ void CategorySummarizationTest::batchHintReloadsAnOpenStatisticsWindow() {
 }
 
 void CategorySummarizationTest::noRecordStaysLockedAfterARun() {
-  windows_.clear();
-  fixture_.reset();
-  fixture_ = std::make_unique<Fixture>(true);
-  QVERIFY(fixture_->sandbox.ok());
+  StopStore();
+  QVERIFY(StartStore(
+      {.today = kToday, .multiUser = true, .presenterAfterStore = true, .signOn = false}));
   QVERIFY(Write(Leveled(QStringLiteral("A"), 1234, false, 10)));
   QVERIFY(Write(Leveled(QStringLiteral("S1"), 1234, true)));
   QVERIFY(Write(Leveled(QStringLiteral("Z"), 1234, true)));
   QVERIFY(SummarizeCategories(Request(SummarizeOption::kMultipleLevels), nullptr, nullptr));
-  QVERIFY(fixture_->presenter.TextNumbers().empty());
+  QVERIFY(presenter_->TextNumbers().empty());
   QCOMPARE(ThisMonth("Z"), 10.0);
   // Another workstation may change any of them now.
-  QCOMPARE(RunPeer(fixture_->sandbox.path(), {"readlock", "A", "readlock", "S1", "readlock", "Z"}),
+  QCOMPARE(RunPeer(store_->path(), {"readlock", "A", "readlock", "S1", "readlock", "Z"}),
            (QStringList{"readlock A 0", "readlock S1 0", "readlock Z 0"}));
 }
 

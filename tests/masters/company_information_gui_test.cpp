@@ -6,20 +6,20 @@
 #include <QTest>
 #include <memory>
 
-#include "company_windows_test_support.h"
 #include "masters/company_ids.h"
 #include "masters/company_information.h"
 #include "masters/company_special_options.h"
 #include "masters/company_windows.h"
+#include "masters_test_support.h"
 #include "modal_helper.h"
 #include "resources/command_ids.h"
 #include "scripted_presenter.h"
 #include "store_sandbox.h"
 
-using namespace companytest;
+using namespace masterstest;
 namespace ids = vor::company_information;
 
-class CompanyInformationTest : public QObject {
+class CompanyInformationTest : public QObject, public StoreTest {
   Q_OBJECT
 
  private slots:
@@ -46,33 +46,20 @@ class CompanyInformationTest : public QObject {
   void TypeName(CVor3Form& window, const QString& text);
   void Type(CVor3Form& window, int id, const QString& text);
 
-  std::unique_ptr<StoreSandbox> sandbox_;
-  std::unique_ptr<ScriptedPresenter> presenter_;
   std::vector<int> opened_;
 };
 
 void CompanyInformationTest::init() {
-  sandbox_ = std::make_unique<StoreSandbox>();
-  QVERIFY(sandbox_->ok());
-  // Made after the sandbox so that its store hook is the one in place.
-  presenter_ = std::make_unique<ScriptedPresenter>();
-  sandbox_->SignOnWithAllRights();
+  QVERIFY(StartStore({.presenterAfterStore = true}));
   opened_.clear();
-  sandbox_->document().SetWindowOpener(
+  store_->document().SetWindowOpener(
       [this](int templateNumber) { opened_.push_back(templateNumber); });
 }
 
-void CompanyInformationTest::cleanup() {
-  presenter_.reset();
-  sandbox_.reset();
-  QVERIFY2(vortest::VisibleTopLevelWindows().isEmpty(),
-           qPrintable(vortest::VisibleTopLevelWindows().join(QStringLiteral(", "))));
-}
+void CompanyInformationTest::cleanup() { QCOMPARE(StopStore(), QStringList()); }
 
 std::unique_ptr<CVor3Form> CompanyInformationTest::OpenWindow() {
-  auto window = std::make_unique<CVor3Form>(sandbox_->document());
-  if (!ShowActive(*window)) qWarning("the company window did not become active");
-  return window;
+  return ShowActiveWindow<CVor3Form>(store_->document());
 }
 
 void CompanyInformationTest::TypeName(CVor3Form& window, const QString& text) {
@@ -86,7 +73,7 @@ void CompanyInformationTest::TypeName(CVor3Form& window, const QString& text) {
 }
 
 void CompanyInformationTest::Type(CVor3Form& window, int id, const QString& text) {
-  QLineEdit* edit = Find<QLineEdit>(window, id);
+  QLineEdit* edit = Control<QLineEdit>(window, id);
   QVERIFY(edit);
   edit->selectAll();
   QTest::keyClicks(edit, text);
@@ -115,30 +102,30 @@ void CompanyInformationTest::validationRefusesAndWritesNothing() {
   QFETCH(QString, typedName);
   QFETCH(int, message);
   QFETCH(QString, focus);
-  QVERIFY(WriteCompany(NewCompany("Acme Water")));
-  QVERIFY(WriteCompany(NewCompany("Zenith Power")));
-  const auto before = AllCompanies();
-  sandbox_->document().currentCompany = QStringLiteral("Acme Water");
+  QVERIFY(Write(NewCompany("Acme Water")));
+  QVERIFY(Write(NewCompany("Zenith Power")));
+  const auto before = StoredBytes<CompanyRecord>();
+  store_->document().currentCompany = QStringLiteral("Acme Water");
   auto window = OpenWindow();
   QCOMPARE(window->shownKeyText(), QStringLiteral("Acme Water"));
   if (clearFirst) window->onCommand(vor::command::kClearFields);
   TypeName(*window, typedName);
   Type(*window, ids::kCity, QStringLiteral("Springfield"));
 
-  QTest::mouseClick(Find<QPushButton>(*window, 1), Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>(*window, 1), Qt::LeftButton);
 
   QCOMPARE(presenter_->TextNumbers(), std::vector<int>{message});
-  QCOMPARE(FocusName(), focus);
-  QVERIFY(AllCompanies() == before);
+  QCOMPARE(ApplicationFocusName(), focus);
+  QVERIFY(StoredBytes<CompanyRecord>() == before);
   QVERIFY(window->fieldsChanged());
 }
 
 // ---- Saving ----------------------------------------------------------------------------------
 
 void CompanyInformationTest::newCompanyTakesNewRecordValues() {
-  QVERIFY(WriteCompany(NewCompany("Acme Water")));
+  QVERIFY(Write(NewCompany("Acme Water")));
   auto window = OpenWindow();
-  HintRecorder other(sandbox_->document());
+  HintRecorder other(store_->document());
   window->onCommand(vor::command::kClearFields);
   TypeName(*window, QStringLiteral("Northwind Gas"));
   Type(*window, ids::kAddress1, QStringLiteral("12 Harbor Road"));
@@ -151,7 +138,7 @@ void CompanyInformationTest::newCompanyTakesNewRecordValues() {
   Type(*window, ids::kAccount, QStringLiteral("NW-88213"));
   Type(*window, ids::kNotes, QStringLiteral("Pays by the 10th"));
 
-  QTest::mouseClick(Find<QPushButton>(*window, 1), Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>(*window, 1), Qt::LeftButton);
 
   QCOMPARE(presenter_->TextNumbers(), std::vector<int>{});
   const auto stored = ReadCompany("Northwind Gas");
@@ -171,9 +158,9 @@ void CompanyInformationTest::newCompanyTakesNewRecordValues() {
 
   QVERIFY(window->selector()->findText(QStringLiteral("Northwind Gas")) >= 0);
   QCOMPARE(window->selector()->currentText(), QStringLiteral("Northwind Gas"));
-  QCOMPARE(sandbox_->document().currentCompany, QStringLiteral("Northwind Gas"));
-  QVERIFY(sandbox_->document().isModified());
-  const std::vector<HintRecorder::CompanyHint> hints = {
+  QCOMPARE(store_->document().currentCompany, QStringLiteral("Northwind Gas"));
+  QVERIFY(store_->document().isModified());
+  const std::vector<HintRecorder::NamedHint> hints = {
       {vor::hint::kAdded, 3, QStringLiteral("Northwind Gas")}};
   QVERIFY(other.CompanyHints() == hints);
   QVERIFY(!window->fieldsChanged());
@@ -184,16 +171,16 @@ void CompanyInformationTest::newCompanyTakesNewRecordValues() {
 void CompanyInformationTest::newCompanyShowsUsuallyDueOneInSpecialOptions() {
   auto window = OpenWindow();
   TypeName(*window, QStringLiteral("Only A Name"));
-  QTest::mouseClick(Find<QPushButton>(*window, 1), Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>(*window, 1), Qt::LeftButton);
   QCOMPARE(presenter_->TextNumbers(), std::vector<int>{});
   QCOMPARE(ReadCompany("Only A Name")->usuallyDueDay, int16_t{1});
 
-  QTest::mouseClick(Find<QPushButton>(*window, ids::kMoreInfo), Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>(*window, ids::kMoreInfo), Qt::LeftButton);
   QCOMPARE(opened_, std::vector<int>{400});
   // The special options window opens on the company just saved.
-  CVor4Form options(sandbox_->document());
+  CVor4Form options(store_->document());
   QCOMPARE(options.shownKeyText(), QStringLiteral("Only A Name"));
-  QCOMPARE(Find<QLineEdit>(options, vor::company_special_options::kUsuallyDue)->text(),
+  QCOMPARE(Control<QLineEdit>(options, vor::company_special_options::kUsuallyDue)->text(),
            QStringLiteral("1"));
 }
 
@@ -214,13 +201,13 @@ void CompanyInformationTest::savingExistingCompanyChangesOnlyAddressBlock() {
   company.lastActivityBankId = 1;
   company.lastActivityCheckNumber = 1042;
   company.changeCount = 7;
-  QVERIFY(WriteCompany(company));
+  QVERIFY(Write(company));
   auto window = OpenWindow();
-  HintRecorder other(sandbox_->document());
+  HintRecorder other(store_->document());
   Type(*window, ids::kCity, QStringLiteral("Columbus"));
   Type(*window, ids::kNotes, QStringLiteral("New office"));
 
-  QTest::mouseClick(Find<QPushButton>(*window, 1), Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>(*window, 1), Qt::LeftButton);
 
   QCOMPARE(presenter_->TextNumbers(), std::vector<int>{});
   CompanyRecord expected = company;
@@ -228,7 +215,7 @@ void CompanyInformationTest::savingExistingCompanyChangesOnlyAddressBlock() {
   ToRecordText(QStringLiteral("New office"), expected.notes);
   expected.changeCount = 8;
   QCOMPARE(Bytes(*ReadCompany("Acme Water")), Bytes(expected));
-  const std::vector<HintRecorder::CompanyHint> hints = {
+  const std::vector<HintRecorder::NamedHint> hints = {
       {vor::hint::kChanged, 3, QStringLiteral("Acme Water")}};
   QVERIFY(other.CompanyHints() == hints);
 }
@@ -236,12 +223,12 @@ void CompanyInformationTest::savingExistingCompanyChangesOnlyAddressBlock() {
 void CompanyInformationTest::nameDifferingOnlyInCaseMakesSecondCompany() {
   CompanyRecord company = NewCompany("Acme Water");
   company.thisYearTotal = 90.0;
-  QVERIFY(WriteCompany(company));
+  QVERIFY(Write(company));
   auto window = OpenWindow();
   TypeName(*window, QStringLiteral("ACME WATER"));
   Type(*window, ids::kCity, QStringLiteral("Toledo"));
 
-  QTest::mouseClick(Find<QPushButton>(*window, 1), Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>(*window, 1), Qt::LeftButton);
 
   // Names compare byte by byte: this is another company, made with the fields shown.
   QCOMPARE(presenter_->TextNumbers(), std::vector<int>{});
@@ -284,13 +271,13 @@ void CompanyInformationTest::entryLimitsCutTypedText() {
   TypeName(*window, control == ids::kName ? tooLong : QStringLiteral("Limits Inc"));
   if (control != ids::kName) Type(*window, control, tooLong);
 
-  QTest::mouseClick(Find<QPushButton>(*window, 1), Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>(*window, 1), Qt::LeftButton);
 
   QCOMPARE(presenter_->TextNumbers(), std::vector<int>{});
-  const auto companies = AllCompanies();
+  const auto companies = StoredBytes<CompanyRecord>();
   QCOMPARE(companies.size(), size_t{1});
-  const QByteArray& bytes = companies.begin()->second;
-  QCOMPARE(FromRecordText(bytes.constData() + offset, width), QString(limit, QLatin1Char('x')));
+  const std::string& bytes = companies.front();
+  QCOMPARE(FromRecordText(bytes.data() + offset, width), QString(limit, QLatin1Char('x')));
 }
 
 // ---- Deleting ------------------------------------------------------------------------------
@@ -330,9 +317,9 @@ void CompanyInformationTest::deleteFollowsActivityRule() {
   company.thisYearTotal = thisYear;
   company.lastMonthTotal = lastMonth;
   company.lastYearTotal = lastYear;
-  QVERIFY(WriteCompany(company));
+  QVERIFY(Write(company));
   auto window = OpenWindow();
-  HintRecorder other(sandbox_->document());
+  HintRecorder other(store_->document());
 
   window->onCommand(vor::command::kDeleteRecord);
 
@@ -341,7 +328,7 @@ void CompanyInformationTest::deleteFollowsActivityRule() {
     QVERIFY(!ReadCompany("Acme Water"));
     QCOMPARE(window->selector()->count(), 0);
     QVERIFY(!window->isRecordShown());
-    const std::vector<HintRecorder::CompanyHint> hints = {
+    const std::vector<HintRecorder::NamedHint> hints = {
         {vor::hint::kDeleted, 3, QStringLiteral("Acme Water")}};
     QVERIFY(other.CompanyHints() == hints);
   } else {
@@ -366,21 +353,21 @@ void CompanyInformationTest::buttonsLeadOnForSelectedCompany_data() {
 void CompanyInformationTest::buttonsLeadOnForSelectedCompany() {
   QFETCH(int, button);
   QFETCH(int, window);
-  QVERIFY(WriteCompany(NewCompany("Acme Water")));
-  QVERIFY(WriteCompany(NewCompany("Zenith Power")));
+  QVERIFY(Write(NewCompany("Acme Water")));
+  QVERIFY(Write(NewCompany("Zenith Power")));
   auto form = OpenWindow();
   form->onCommand(vor::command::kLastRecord);
 
-  QTest::mouseClick(Find<QPushButton>(*form, button), Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>(*form, button), Qt::LeftButton);
 
   QCOMPARE(presenter_->TextNumbers(), std::vector<int>{});
   QCOMPARE(opened_, std::vector<int>{window});
   // The window led to opens on the document's current company: the one shown here.
-  QCOMPARE(sandbox_->document().currentCompany, QStringLiteral("Zenith Power"));
+  QCOMPARE(store_->document().currentCompany, QStringLiteral("Zenith Power"));
 }
 
 void CompanyInformationTest::buttonsRefuseWithoutSelectedCompany() {
-  QVERIFY(WriteCompany(NewCompany("Acme Water")));
+  QVERIFY(Write(NewCompany("Acme Water")));
   auto window = OpenWindow();
   struct Case {
     const char* name;
@@ -397,24 +384,24 @@ void CompanyInformationTest::buttonsRefuseWithoutSelectedCompany() {
       presenter_->Clear();
       opened_.clear();
 
-      QTest::mouseClick(Find<QPushButton>(*window, button), Qt::LeftButton);
+      QTest::mouseClick(Control<QPushButton>(*window, button), Qt::LeftButton);
 
       QVERIFY2(presenter_->TextNumbers() == std::vector<int>{vor::company::kNothingSelectedText},
                qPrintable(row));
       QVERIFY2(opened_.empty(), qPrintable(row));
-      QVERIFY2(FocusName() == QStringLiteral("c301"), qPrintable(row));
+      QVERIFY2(ApplicationFocusName() == QStringLiteral("c301"), qPrintable(row));
     }
   }
 }
 
 void CompanyInformationTest::withoutUpdateRightOnlyOkIsDisabled() {
-  QVERIFY(WriteCompany(NewCompany("Acme Water")));
-  sandbox_->SignOnWithRights({0, 1, 2, 3, 4, 5, 6}, {0, 2, 3, 4, 5, 6});
+  QVERIFY(Write(NewCompany("Acme Water")));
+  store_->SignOnWithRights({0, 1, 2, 3, 4, 5, 6}, {0, 2, 3, 4, 5, 6});
   auto window = OpenWindow();
-  QVERIFY(!Find<QPushButton>(*window, 1)->isEnabled());
-  QVERIFY(Find<QPushButton>(*window, 2)->isEnabled());
+  QVERIFY(!Control<QPushButton>(*window, 1)->isEnabled());
+  QVERIFY(Control<QPushButton>(*window, 2)->isEnabled());
   for (int button : {ids::kMoreInfo, ids::kShowStats, ids::kShowBills, ids::kShowPayments}) {
-    QVERIFY(Find<QPushButton>(*window, button)->isEnabled());
+    QVERIFY(Control<QPushButton>(*window, button)->isEnabled());
   }
   QVERIFY(!window->commandEnabled(vor::command::kClearFields));
   QVERIFY(!window->commandEnabled(vor::command::kDeleteRecord));

@@ -8,9 +8,9 @@
 #include <QTest>
 #include <memory>
 
-#include "company_windows_test_support.h"
 #include "masters/company_ids.h"
 #include "masters/company_special_options.h"
+#include "masters_test_support.h"
 #include "modal_helper.h"
 #include "resources/command_ids.h"
 #include "resources/string_ids.h"
@@ -18,16 +18,10 @@
 #include "shell/settings.h"
 #include "store_sandbox.h"
 
-using namespace companytest;
+using namespace masterstest;
 namespace ids = vor::company_special_options;
 
 namespace {
-
-QStringList Entries(const QComboBox& combo) {
-  QStringList entries;
-  for (int i = 0; i < combo.count(); ++i) entries << combo.itemText(i);
-  return entries;
-}
 
 QString Chosen(const QComboBox& combo) {
   return combo.currentIndex() >= 0 ? combo.currentText() : QString();
@@ -67,7 +61,7 @@ CompanyRecord FullCompany(const char* name) {
 
 }  // namespace
 
-class CompanySpecialOptionsTest : public QObject {
+class CompanySpecialOptionsTest : public QObject, public StoreTest {
   Q_OBJECT
 
  private slots:
@@ -96,24 +90,11 @@ class CompanySpecialOptionsTest : public QObject {
   void Type(CVor4Form& window, int id, const QString& text);
   void ChooseCategory(CVor4Form& window, const QString& name);
   void ClickOk(CVor4Form& window);
-
-  std::unique_ptr<StoreSandbox> sandbox_;
-  std::unique_ptr<ScriptedPresenter> presenter_;
 };
 
-void CompanySpecialOptionsTest::init() {
-  sandbox_ = std::make_unique<StoreSandbox>();
-  QVERIFY(sandbox_->ok());
-  presenter_ = std::make_unique<ScriptedPresenter>();
-  sandbox_->SignOnWithAllRights();
-}
+void CompanySpecialOptionsTest::init() { QVERIFY(StartStore({.presenterAfterStore = true})); }
 
-void CompanySpecialOptionsTest::cleanup() {
-  presenter_.reset();
-  sandbox_.reset();
-  QVERIFY2(vortest::VisibleTopLevelWindows().isEmpty(),
-           qPrintable(vortest::VisibleTopLevelWindows().join(QStringLiteral(", "))));
-}
+void CompanySpecialOptionsTest::cleanup() { QCOMPARE(StopStore(), QStringList()); }
 
 void CompanySpecialOptionsTest::MakeCategories() {
   QVERIFY(WriteCategory("Rent", 2));
@@ -124,14 +105,12 @@ void CompanySpecialOptionsTest::MakeCategories() {
 }
 
 std::unique_ptr<CVor4Form> CompanySpecialOptionsTest::OpenWindow(const char* company) {
-  sandbox_->document().currentCompany = QString::fromLatin1(company);
-  auto window = std::make_unique<CVor4Form>(sandbox_->document());
-  if (!ShowActive(*window)) qWarning("the special options window did not become active");
-  return window;
+  store_->document().currentCompany = QString::fromLatin1(company);
+  return ShowActiveWindow<CVor4Form>(store_->document());
 }
 
 void CompanySpecialOptionsTest::Type(CVor4Form& window, int id, const QString& text) {
-  QLineEdit* edit = Find<QLineEdit>(window, id);
+  QLineEdit* edit = Control<QLineEdit>(window, id);
   QVERIFY(edit);
   edit->selectAll();
   if (text.isEmpty()) {
@@ -150,7 +129,7 @@ void CompanySpecialOptionsTest::ChooseCategory(CVor4Form& window, const QString&
 }
 
 void CompanySpecialOptionsTest::ClickOk(CVor4Form& window) {
-  QTest::mouseClick(Find<QPushButton>(window, 1), Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>(window, 1), Qt::LeftButton);
 }
 
 // ---- Usually Due -----------------------------------------------------------------------------
@@ -171,8 +150,8 @@ void CompanySpecialOptionsTest::usuallyDueIsChecked_data() {
 void CompanySpecialOptionsTest::usuallyDueIsChecked() {
   QFETCH(QString, typed);
   QFETCH(int, storedDay);
-  QVERIFY(WriteCompany(FullCompany("Acme Water")));
-  const auto before = AllCompanies();
+  QVERIFY(Write(FullCompany("Acme Water")));
+  const auto before = StoredBytes<CompanyRecord>();
   auto window = OpenWindow("Acme Water");
   Type(*window, ids::kUsuallyDue, typed);
 
@@ -180,12 +159,12 @@ void CompanySpecialOptionsTest::usuallyDueIsChecked() {
 
   if (storedDay == 0) {
     QCOMPARE(presenter_->TextNumbers(), std::vector<int>{vor::company::kUsuallyDueInvalidText});
-    QCOMPARE(FocusName(), QStringLiteral("c404"));
-    QVERIFY(AllCompanies() == before);
+    QCOMPARE(ApplicationFocusName(), QStringLiteral("c404"));
+    QVERIFY(StoredBytes<CompanyRecord>() == before);
   } else {
     QCOMPARE(presenter_->TextNumbers(), std::vector<int>{});
     QCOMPARE(ReadCompany("Acme Water")->usuallyDueDay, static_cast<int16_t>(storedDay));
-    QCOMPARE(Find<QLineEdit>(*window, ids::kUsuallyDue)->text(), QString::number(storedDay));
+    QCOMPARE(Control<QLineEdit>(*window, ids::kUsuallyDue)->text(), QString::number(storedDay));
   }
 }
 
@@ -206,9 +185,9 @@ void CompanySpecialOptionsTest::categoryListHoldsExpenseCategoriesThatTakePostin
   QFETCH(QStringList, expected);
   if (noCategory >= 0) QVERIFY(WriteSettingInt(vor::setting::kNoCategory, noCategory));
   MakeCategories();
-  QVERIFY(WriteCompany(NewCompany("Acme Water")));
+  QVERIFY(Write(NewCompany("Acme Water")));
   auto window = OpenWindow("Acme Water");
-  QCOMPARE(Entries(*window->categoryList()), expected);
+  QCOMPARE(Entries(window->categoryList()), expected);
   // A new company has no default category: nothing is chosen.
   QCOMPARE(Chosen(*window->categoryList()), QString());
 }
@@ -217,31 +196,31 @@ void CompanySpecialOptionsTest::noCategoryTextFollowsCodesFourAndFive() {
   MakeCategories();
   CompanyRecord company = NewCompany("Acme Water");
   ToRecordText(QStringLiteral("No Category"), company.defaultCategory);
-  QVERIFY(WriteCompany(company));
+  QVERIFY(Write(company));
   CompanyRecord other = NewCompany("Zenith Power");
   ToRecordText(QStringLiteral("Rent"), other.defaultCategory);
-  QVERIFY(WriteCompany(other));
+  QVERIFY(Write(other));
   auto window = OpenWindow("Acme Water");
-  auto second = std::make_unique<CVor4Form>(sandbox_->document());
+  auto second = std::make_unique<CVor4Form>(store_->document());
   second->onCommand(vor::command::kLastRecord);
   QCOMPARE(Chosen(*window->categoryList()), QStringLiteral("No Category"));
   QCOMPARE(Chosen(*second->categoryList()), QStringLiteral("Rent"));
   const QStringList real{"auto repairs", "Rent", "Utilities"};
 
-  sandbox_->document().Broadcast(nullptr, vor::hint::kNoCategoryOff,
-                                 CategoryHint(QStringLiteral("No Category")));
-  QCOMPARE(Entries(*window->categoryList()), real);
+  store_->document().Broadcast(nullptr, vor::hint::kNoCategoryOff,
+                               CategoryHint(QStringLiteral("No Category")));
+  QCOMPARE(Entries(window->categoryList()), real);
   QCOMPARE(Chosen(*window->categoryList()), QString());
   QCOMPARE(Chosen(*second->categoryList()), QStringLiteral("Rent"));
 
-  sandbox_->document().Broadcast(nullptr, vor::hint::kNoCategoryOn,
-                                 CategoryHint(QStringLiteral("No Category")));
-  QCOMPARE(Entries(*window->categoryList()), real + QStringList{"No Category"});
+  store_->document().Broadcast(nullptr, vor::hint::kNoCategoryOn,
+                               CategoryHint(QStringLiteral("No Category")));
+  QCOMPARE(Entries(window->categoryList()), real + QStringList{"No Category"});
   QCOMPARE(Chosen(*second->categoryList()), QStringLiteral("Rent"));
   // A second code 4 lists the text once.
-  sandbox_->document().Broadcast(nullptr, vor::hint::kNoCategoryOn,
-                                 CategoryHint(QStringLiteral("No Category")));
-  QCOMPARE(Entries(*second->categoryList()), real + QStringList{"No Category"});
+  store_->document().Broadcast(nullptr, vor::hint::kNoCategoryOn,
+                               CategoryHint(QStringLiteral("No Category")));
+  QCOMPARE(Entries(second->categoryList()), real + QStringList{"No Category"});
   QCOMPARE(presenter_->TextNumbers(), std::vector<int>{});
 }
 
@@ -286,7 +265,7 @@ void CompanySpecialOptionsTest::categoryListFollowsCategoryHints() {
   MakeCategories();
   CompanyRecord company = NewCompany("Acme Water");
   ToRecordText(QStringLiteral("Rent"), company.defaultCategory);
-  QVERIFY(WriteCompany(company));
+  QVERIFY(Write(company));
   auto window = OpenWindow("Acme Water");
   QCOMPARE(Chosen(*window->categoryList()), QStringLiteral("Rent"));
 
@@ -309,9 +288,9 @@ void CompanySpecialOptionsTest::categoryListFollowsCategoryHints() {
     QVERIFY(READCAT(&category, 1) == 0 && DELETECAT(&category) == 0);
   }
   // The category window's hint, sent after its change.
-  sandbox_->document().Broadcast(nullptr, code, CategoryHint(name));
+  store_->document().Broadcast(nullptr, code, CategoryHint(name));
 
-  QCOMPARE(Entries(*window->categoryList()), expected);
+  QCOMPARE(Entries(window->categoryList()), expected);
   QCOMPARE(Chosen(*window->categoryList()), chosen);
   // The list changing is no edit of the user's.
   QVERIFY(!window->fieldsChanged());
@@ -322,11 +301,11 @@ void CompanySpecialOptionsTest::showingCompanySelectsItsCategory() {
   MakeCategories();
   CompanyRecord withCategory = NewCompany("Acme Water");
   ToRecordText(QStringLiteral("Utilities"), withCategory.defaultCategory);
-  QVERIFY(WriteCompany(withCategory));
+  QVERIFY(Write(withCategory));
   CompanyRecord withIncome = NewCompany("Beta Labs");
   ToRecordText(QStringLiteral("Salary"), withIncome.defaultCategory);  // not in the list
-  QVERIFY(WriteCompany(withIncome));
-  QVERIFY(WriteCompany(FullCompany("Zenith Power")));
+  QVERIFY(Write(withIncome));
+  QVERIFY(Write(FullCompany("Zenith Power")));
   auto window = OpenWindow("Acme Water");
   QCOMPARE(Chosen(*window->categoryList()), QStringLiteral("Utilities"));
   window->onCommand(vor::command::kNextRecord);
@@ -334,12 +313,12 @@ void CompanySpecialOptionsTest::showingCompanySelectsItsCategory() {
   QCOMPARE(Chosen(*window->categoryList()), QString());
   window->onCommand(vor::command::kNextRecord);
   QCOMPARE(Chosen(*window->categoryList()), QStringLiteral("Rent"));
-  QCOMPARE(Find<QLineEdit>(*window, ids::kDescription)->text(), QStringLiteral("Electric"));
-  QCOMPARE(Find<QLineEdit>(*window, ids::kUsuallyDue)->text(), QStringLiteral("5"));
-  QVERIFY(!Find<QCheckBox>(*window, ids::kOnHold)->isChecked());
-  QVERIFY(!Find<QCheckBox>(*window, ids::kNoChecks)->isChecked());
-  QVERIFY(Find<QCheckBox>(*window, ids::kForm941Required)->isChecked());
-  QCOMPARE(Find<QLineEdit>(*window, ids::kTaxId)->text(), QStringLiteral("11-2223333"));
+  QCOMPARE(Control<QLineEdit>(*window, ids::kDescription)->text(), QStringLiteral("Electric"));
+  QCOMPARE(Control<QLineEdit>(*window, ids::kUsuallyDue)->text(), QStringLiteral("5"));
+  QVERIFY(!Control<QCheckBox>(*window, ids::kOnHold)->isChecked());
+  QVERIFY(!Control<QCheckBox>(*window, ids::kNoChecks)->isChecked());
+  QVERIFY(Control<QCheckBox>(*window, ids::kForm941Required)->isChecked());
+  QCOMPARE(Control<QLineEdit>(*window, ids::kTaxId)->text(), QStringLiteral("11-2223333"));
 }
 
 // ---- Saving ----------------------------------------------------------------------------------
@@ -347,16 +326,16 @@ void CompanySpecialOptionsTest::showingCompanySelectsItsCategory() {
 void CompanySpecialOptionsTest::savingChangesOnlyOptionFields() {
   MakeCategories();
   const CompanyRecord company = FullCompany("Acme Water");
-  QVERIFY(WriteCompany(company));
-  QVERIFY(WriteCompany(NewCompany("Zenith Power")));
+  QVERIFY(Write(company));
+  QVERIFY(Write(NewCompany("Zenith Power")));
   auto window = OpenWindow("Acme Water");
-  HintRecorder other(sandbox_->document());
+  HintRecorder other(store_->document());
   ChooseCategory(*window, QStringLiteral("Utilities"));
   Type(*window, ids::kDescription, QStringLiteral("Monthly power"));
   Type(*window, ids::kUsuallyDue, QStringLiteral("15"));
-  QTest::keyClick(Find<QCheckBox>(*window, ids::kOnHold), Qt::Key_Space);
-  QTest::keyClick(Find<QCheckBox>(*window, ids::kNoChecks), Qt::Key_Space);
-  QTest::keyClick(Find<QCheckBox>(*window, ids::kForm941Required), Qt::Key_Space);
+  QTest::keyClick(Control<QCheckBox>(*window, ids::kOnHold), Qt::Key_Space);
+  QTest::keyClick(Control<QCheckBox>(*window, ids::kNoChecks), Qt::Key_Space);
+  QTest::keyClick(Control<QCheckBox>(*window, ids::kForm941Required), Qt::Key_Space);
   Type(*window, ids::kTaxId, QStringLiteral("36-1234567"));
   QVERIFY(window->fieldsChanged());
 
@@ -374,13 +353,13 @@ void CompanySpecialOptionsTest::savingChangesOnlyOptionFields() {
   expected.changeCount = 4;
   QCOMPARE(Bytes(*ReadCompany("Acme Water")), Bytes(expected));
   QCOMPARE(Bytes(*ReadCompany("Zenith Power")), Bytes(NewCompany("Zenith Power")));
-  QCOMPARE(AllCompanies().size(), size_t{2});
-  const std::vector<HintRecorder::CompanyHint> hints = {
+  QCOMPARE(StoredBytes<CompanyRecord>().size(), size_t{2});
+  const std::vector<HintRecorder::NamedHint> hints = {
       {vor::hint::kChanged, 4, QStringLiteral("Acme Water")}};
   QVERIFY(other.CompanyHints() == hints);
   QVERIFY(!window->fieldsChanged());
   QCOMPARE(window->loadedChangeCount(), int16_t{4});
-  QCOMPARE(FocusName(), QStringLiteral("c401"));
+  QCOMPARE(ApplicationFocusName(), QStringLiteral("c401"));
 
   // Saved again straight away, the counter it loaded is the stored one.
   Type(*window, ids::kTaxId, QStringLiteral("36-7654321"));
@@ -391,7 +370,7 @@ void CompanySpecialOptionsTest::savingChangesOnlyOptionFields() {
 
 void CompanySpecialOptionsTest::choosingNoCategoryStoresItsText() {
   MakeCategories();
-  QVERIFY(WriteCompany(FullCompany("Acme Water")));
+  QVERIFY(Write(FullCompany("Acme Water")));
   auto window = OpenWindow("Acme Water");
   ChooseCategory(*window, QStringLiteral("No Category"));
   ClickOk(*window);
@@ -401,7 +380,7 @@ void CompanySpecialOptionsTest::choosingNoCategoryStoresItsText() {
 }
 
 void CompanySpecialOptionsTest::companyGoneMeanwhileIsNotMadeAgain() {
-  QVERIFY(WriteCompany(FullCompany("Acme Water")));
+  QVERIFY(Write(FullCompany("Acme Water")));
   auto window = OpenWindow("Acme Water");
   // Another workstation deletes it: no hint reaches this program.
   QVERIFY(DeleteCompanyElsewhere("Acme Water"));
@@ -411,15 +390,15 @@ void CompanySpecialOptionsTest::companyGoneMeanwhileIsNotMadeAgain() {
 
   const std::vector<int> messages = {vor::text::kFileUpdateError, vor::company::kNotUpdatedText};
   QCOMPARE(presenter_->TextNumbers(), messages);
-  QVERIFY(AllCompanies().empty());
+  QVERIFY(StoredBytes<CompanyRecord>().empty());
   QVERIFY(window->fieldsChanged());
 }
 
 void CompanySpecialOptionsTest::companyChangedMeanwhileIsRefused() {
-  QVERIFY(WriteCompany(FullCompany("Acme Water")));
+  QVERIFY(Write(FullCompany("Acme Water")));
   auto window = OpenWindow("Acme Water");
   QVERIFY(ChangeCompanyElsewhere("Acme Water", [](CompanyRecord& c) { c.usuallyDueDay = 28; }));
-  const auto changed = AllCompanies();
+  const auto changed = StoredBytes<CompanyRecord>();
   Type(*window, ids::kUsuallyDue, QStringLiteral("9"));
 
   ClickOk(*window);
@@ -427,12 +406,12 @@ void CompanySpecialOptionsTest::companyChangedMeanwhileIsRefused() {
   const std::vector<int> messages = {vor::text::kFileUpdateConcurrencyError,
                                      vor::company::kNotUpdatedText};
   QCOMPARE(presenter_->TextNumbers(), messages);
-  QVERIFY(AllCompanies() == changed);
+  QVERIFY(StoredBytes<CompanyRecord>() == changed);
 
   // Loaded again, the save goes through.
   presenter_->Clear();
   window->onCommand(vor::command::kFirstRecord);
-  QCOMPARE(Find<QLineEdit>(*window, ids::kUsuallyDue)->text(), QStringLiteral("28"));
+  QCOMPARE(Control<QLineEdit>(*window, ids::kUsuallyDue)->text(), QStringLiteral("28"));
   Type(*window, ids::kUsuallyDue, QStringLiteral("9"));
   ClickOk(*window);
   QCOMPARE(presenter_->TextNumbers(), std::vector<int>{});
@@ -442,7 +421,7 @@ void CompanySpecialOptionsTest::companyChangedMeanwhileIsRefused() {
 void CompanySpecialOptionsTest::clearFieldsBlanksOptionsAndKeepsCompany() {
   MakeCategories();
   const CompanyRecord company = FullCompany("Acme Water");
-  QVERIFY(WriteCompany(company));
+  QVERIFY(Write(company));
   auto window = OpenWindow("Acme Water");
   Type(*window, ids::kDescription, QStringLiteral("edited"));
   QVERIFY(window->fieldsChanged());
@@ -453,13 +432,13 @@ void CompanySpecialOptionsTest::clearFieldsBlanksOptionsAndKeepsCompany() {
   QVERIFY(window->isRecordShown());
   QCOMPARE(Chosen(*window->categoryList()), QString());
   for (int id : {ids::kDescription, ids::kUsuallyDue, ids::kTaxId}) {
-    QCOMPARE(Find<QLineEdit>(*window, id)->text(), QString());
+    QCOMPARE(Control<QLineEdit>(*window, id)->text(), QString());
   }
   for (int id : {ids::kOnHold, ids::kNoChecks, ids::kForm941Required}) {
-    QVERIFY(!Find<QCheckBox>(*window, id)->isChecked());
+    QVERIFY(!Control<QCheckBox>(*window, id)->isChecked());
   }
   QVERIFY(!window->fieldsChanged());
-  QCOMPARE(FocusName(), QStringLiteral("c402"));
+  QCOMPARE(ApplicationFocusName(), QStringLiteral("c402"));
   QCOMPARE(Bytes(*ReadCompany("Acme Water")), Bytes(company));
   // Closing asks nothing now.
   QVERIFY(window->canClose());
@@ -467,24 +446,24 @@ void CompanySpecialOptionsTest::clearFieldsBlanksOptionsAndKeepsCompany() {
 }
 
 void CompanySpecialOptionsTest::companyHintsFollowTheCompanyFile() {
-  QVERIFY(WriteCompany(FullCompany("Acme Water")));
+  QVERIFY(Write(FullCompany("Acme Water")));
   auto window = OpenWindow("Acme Water");
   CVorDocVenHint hint;
   hint.sender = 3;
   ToRecordText(QStringLiteral("Midway Supply"), hint.name);
-  QVERIFY(WriteCompany(NewCompany("Midway Supply")));
-  sandbox_->document().Broadcast(nullptr, vor::hint::kAdded, hint);
-  QCOMPARE(Entries(*window->selector()), (QStringList{"Acme Water", "Midway Supply"}));
+  QVERIFY(Write(NewCompany("Midway Supply")));
+  store_->document().Broadcast(nullptr, vor::hint::kAdded, hint);
+  QCOMPARE(Entries(window->selector()), (QStringList{"Acme Water", "Midway Supply"}));
 
   QVERIFY(ChangeCompanyElsewhere("Acme Water", [](CompanyRecord& c) { c.usuallyDueDay = 12; }));
   ToRecordText(QStringLiteral("Acme Water"), hint.name);
-  sandbox_->document().Broadcast(nullptr, vor::hint::kChanged, hint);
-  QCOMPARE(Find<QLineEdit>(*window, ids::kUsuallyDue)->text(), QStringLiteral("12"));
+  store_->document().Broadcast(nullptr, vor::hint::kChanged, hint);
+  QCOMPARE(Control<QLineEdit>(*window, ids::kUsuallyDue)->text(), QStringLiteral("12"));
 
-  sandbox_->document().Broadcast(nullptr, vor::hint::kDeleted, hint);
-  QCOMPARE(Entries(*window->selector()), QStringList{"Midway Supply"});
+  store_->document().Broadcast(nullptr, vor::hint::kDeleted, hint);
+  QCOMPARE(Entries(window->selector()), QStringList{"Midway Supply"});
   QVERIFY(!window->isRecordShown());
-  QCOMPARE(Find<QLineEdit>(*window, ids::kUsuallyDue)->text(), QString());
+  QCOMPARE(Control<QLineEdit>(*window, ids::kUsuallyDue)->text(), QString());
   QCOMPARE(presenter_->TextNumbers(), std::vector<int>{});
 }
 
@@ -492,12 +471,12 @@ void CompanySpecialOptionsTest::deleteFollowsActivityRule() {
   CompanyRecord disputed = NewCompany("Acme Water");
   disputed.disputedCount = 1;
   disputed.disputedAmount = 20.0;
-  QVERIFY(WriteCompany(disputed));
+  QVERIFY(Write(disputed));
   CompanyRecord idle = NewCompany("Zenith Power");
   idle.lastYearTotal = 1200.0;
-  QVERIFY(WriteCompany(idle));
+  QVERIFY(Write(idle));
   auto window = OpenWindow("Acme Water");
-  HintRecorder other(sandbox_->document());
+  HintRecorder other(store_->document());
 
   window->onCommand(vor::command::kDeleteRecord);
   QCOMPARE(presenter_->TextNumbers(), std::vector<int>{vor::company::kHasActivityText});
@@ -508,7 +487,7 @@ void CompanySpecialOptionsTest::deleteFollowsActivityRule() {
   window->onCommand(vor::command::kDeleteRecord);
   QCOMPARE(presenter_->TextNumbers(), std::vector<int>{vor::company::kDeleteConfirmText});
   QVERIFY(!ReadCompany("Zenith Power"));
-  const std::vector<HintRecorder::CompanyHint> hints = {
+  const std::vector<HintRecorder::NamedHint> hints = {
       {vor::hint::kDeleted, 4, QStringLiteral("Zenith Power")}};
   QVERIFY(other.CompanyHints() == hints);
 }

@@ -15,16 +15,16 @@
 #include <cstring>
 #include <memory>
 
-#include "company_windows_test_support.h"
 #include "masters/company_ids.h"
 #include "masters/company_statistics.h"
+#include "masters_test_support.h"
 #include "modal_helper.h"
 #include "resources/command_ids.h"
 #include "resources/string_ids.h"
 #include "scripted_presenter.h"
 #include "store_sandbox.h"
 
-using namespace companytest;
+using namespace masterstest;
 namespace ids = vor::company_statistics;
 
 namespace {
@@ -110,21 +110,9 @@ QVariant StoredValue(const CompanyRecord& company, int offset, int kind) {
   }
 }
 
-// Types text into the open input box and presses OK.
-vortest::ModalScript::Action TypeAndOk(const QString& text, QString* proposed = nullptr) {
-  return [text, proposed](QDialog& box) {
-    auto* value = box.findChild<QLineEdit*>(QStringLiteral("c8102"));
-    QVERIFY(value);
-    if (proposed) *proposed = value->text();
-    value->selectAll();
-    QTest::keyClicks(value, text);
-    QTest::mouseClick(box.findChild<QPushButton*>(QStringLiteral("c1")), Qt::LeftButton);
-  };
-}
-
 }  // namespace
 
-class CompanyStatisticsTest : public QObject {
+class CompanyStatisticsTest : public QObject, public StoreTest {
   Q_OBJECT
 
  private slots:
@@ -149,30 +137,17 @@ class CompanyStatisticsTest : public QObject {
  private:
   void AdjustRows();
   std::unique_ptr<CVor5Form> OpenWindow();
-
-  std::unique_ptr<StoreSandbox> sandbox_;
-  std::unique_ptr<ScriptedPresenter> presenter_;
 };
 
 void CompanyStatisticsTest::init() {
   // Multi-user, so that the record locks of the Adjust commands are real.
-  sandbox_ = std::make_unique<StoreSandbox>(std::map<QString, QString>{}, /*multiUser=*/true);
-  QVERIFY(sandbox_->ok());
-  presenter_ = std::make_unique<ScriptedPresenter>();
-  sandbox_->SignOnWithAllRights();
+  QVERIFY(StartStore({.multiUser = true, .presenterAfterStore = true}));
 }
 
-void CompanyStatisticsTest::cleanup() {
-  presenter_.reset();
-  sandbox_.reset();
-  QVERIFY2(vortest::VisibleTopLevelWindows().isEmpty(),
-           qPrintable(vortest::VisibleTopLevelWindows().join(QStringLiteral(", "))));
-}
+void CompanyStatisticsTest::cleanup() { QCOMPARE(StopStore(), QStringList()); }
 
 std::unique_ptr<CVor5Form> CompanyStatisticsTest::OpenWindow() {
-  auto window = std::make_unique<CVor5Form>(sandbox_->document());
-  if (!ShowActive(*window)) qWarning("the statistics window did not become active");
-  return window;
+  return ShowActiveWindow<CVor5Form>(store_->document());
 }
 
 // ---- Display -------------------------------------------------------------------------------
@@ -181,7 +156,7 @@ void CompanyStatisticsTest::showsGroupsOnlyWithAnAmount() {
   CompanyRecord company = StatisticsCompany();
   company.currentDueAmount = 0.004;  // nothing to the cent
   company.currentDueCount = 3;
-  QVERIFY(WriteCompany(company));
+  QVERIFY(Write(company));
   auto window = OpenWindow();
   struct Shown {
     int control;
@@ -195,7 +170,7 @@ void CompanyStatisticsTest::showsGroupsOnlyWithAnAmount() {
         Shown{ids::kDisputedDate, "02/01/1994"}, Shown{ids::kDisputedCount, "1"},
         Shown{ids::kLastActivityAmount, "45.00"}, Shown{ids::kLastActivityDate, "02/20/1994"},
         Shown{ids::kLastActivityCheck, "3-1042"}}) {
-    QLineEdit* edit = Find<QLineEdit>(*window, shown.control);
+    QLineEdit* edit = Control<QLineEdit>(*window, shown.control);
     QVERIFY(edit);
     QVERIFY(edit->isReadOnly());
     QVERIFY2(edit->text() == QString::fromLatin1(shown.text),
@@ -208,10 +183,10 @@ void CompanyStatisticsTest::showsLatestActivityOfVoidWithNegativeAmount() {
   company.lastActivityAmount = -45.00;
   company.lastActivityBankId = 0;
   company.lastActivityCheckNumber = 0;
-  QVERIFY(WriteCompany(company));
+  QVERIFY(Write(company));
   auto window = OpenWindow();
-  QCOMPARE(Find<QLineEdit>(*window, ids::kLastActivityAmount)->text(), QStringLiteral("-45.00"));
-  QCOMPARE(Find<QLineEdit>(*window, ids::kLastActivityCheck)->text(), QStringLiteral("Cash"));
+  QCOMPARE(Control<QLineEdit>(*window, ids::kLastActivityAmount)->text(), QStringLiteral("-45.00"));
+  QCOMPARE(Control<QLineEdit>(*window, ids::kLastActivityCheck)->text(), QStringLiteral("Cash"));
 }
 
 // ---- Adjust commands -----------------------------------------------------------------------
@@ -277,9 +252,9 @@ void CompanyStatisticsTest::adjustStoresTypedValue() {
   QFETCH(QVariant, stored);
   QFETCH(QString, shown);
   const CompanyRecord company = StatisticsCompany();
-  QVERIFY(WriteCompany(company));
+  QVERIFY(Write(company));
   auto window = OpenWindow();
-  HintRecorder other(sandbox_->document());
+  HintRecorder other(store_->document());
   QVERIFY(window->commandEnabled(command));
 
   QString offered;
@@ -298,13 +273,13 @@ void CompanyStatisticsTest::adjustStoresTypedValue() {
                                    : 2);
   expected.changeCount = 7;
   QCOMPARE(Bytes(after), Bytes(expected));
-  QCOMPARE(Find<QLineEdit>(*window, control)->text(), shown);
+  QCOMPARE(Control<QLineEdit>(*window, control)->text(), shown);
   QCOMPARE(window->loadedChangeCount(), int16_t{7});
-  const std::vector<HintRecorder::CompanyHint> hints = {
+  const std::vector<HintRecorder::NamedHint> hints = {
       {vor::hint::kChanged, 5, QStringLiteral("Acme Water")}};
   QVERIFY(other.CompanyHints() == hints);
-  QVERIFY(sandbox_->document().isModified());
-  QVERIFY(LockFreeElsewhere(sandbox_->path(), "Acme Water"));
+  QVERIFY(store_->document().isModified());
+  QVERIFY(LockFreeElsewhere(store_->path(), "Acme Water"));
 }
 
 void CompanyStatisticsTest::adjustAsksAgainAfterInvalidInput_data() { AdjustRows(); }
@@ -317,7 +292,7 @@ void CompanyStatisticsTest::adjustAsksAgainAfterInvalidInput() {
   QFETCH(int, invalidMessage);
   QFETCH(QString, valid);
   QFETCH(QVariant, stored);
-  QVERIFY(WriteCompany(StatisticsCompany()));
+  QVERIFY(Write(StatisticsCompany()));
   auto window = OpenWindow();
 
   QString offeredAgain;
@@ -342,44 +317,44 @@ void CompanyStatisticsTest::adjustCancelReleasesLockAndChangesNothing() {
   QFETCH(int, control);
   QFETCH(QString, invalid);
   QFETCH(int, invalidMessage);
-  QVERIFY(WriteCompany(StatisticsCompany()));
-  const auto before = AllCompanies();
+  QVERIFY(Write(StatisticsCompany()));
+  const auto before = StoredBytes<CompanyRecord>();
   auto window = OpenWindow();
-  const QString shownBefore = Find<QLineEdit>(*window, control)->text();
-  HintRecorder other(sandbox_->document());
+  const QString shownBefore = Control<QLineEdit>(*window, control)->text();
+  HintRecorder other(store_->document());
 
   // A wrong value first, then Cancel on the box that comes back.
   bool lockedWhileAsking = false;
   vortest::ModalScript first(TypeAndOk(invalid));
   vortest::ModalScript second([&](QDialog& box) {
-    lockedWhileAsking = !LockFreeElsewhere(sandbox_->path(), "Acme Water");
+    lockedWhileAsking = !LockFreeElsewhere(store_->path(), "Acme Water");
     QTest::mouseClick(box.findChild<QPushButton*>(QStringLiteral("c2")), Qt::LeftButton);
   });
   window->onCommand(command);
 
   QVERIFY(first.Ran() && second.Ran());
   QVERIFY(lockedWhileAsking);
-  QVERIFY(LockFreeElsewhere(sandbox_->path(), "Acme Water"));
+  QVERIFY(LockFreeElsewhere(store_->path(), "Acme Water"));
   QCOMPARE(presenter_->TextNumbers(), std::vector<int>{invalidMessage});
-  QVERIFY(AllCompanies() == before);
-  QCOMPARE(Find<QLineEdit>(*window, control)->text(), shownBefore);
+  QVERIFY(StoredBytes<CompanyRecord>() == before);
+  QCOMPARE(Control<QLineEdit>(*window, control)->text(), shownBefore);
   QVERIFY(other.CompanyHints().empty());
-  QVERIFY(!sandbox_->document().isModified());
+  QVERIFY(!store_->document().isModified());
 }
 
 void CompanyStatisticsTest::adjustOfRecordChangedMeanwhileShowsNoInputBox() {
-  QVERIFY(WriteCompany(StatisticsCompany()));
+  QVERIFY(Write(StatisticsCompany()));
   auto window = OpenWindow();
   QVERIFY(ChangeCompanyElsewhere("Acme Water", [](CompanyRecord& c) { c.thisMonthTotal = 1; }));
-  const auto changed = AllCompanies();
+  const auto changed = StoredBytes<CompanyRecord>();
 
   vortest::ModalScript box([](QDialog& dialog) { dialog.reject(); }, 300);
   window->onCommand(ids::kAdjustThisMonth);
 
   QVERIFY(!box.Ran());
   QCOMPARE(presenter_->TextNumbers(), std::vector<int>{vor::text::kFileUpdateConcurrencyError});
-  QVERIFY(AllCompanies() == changed);
-  QVERIFY(LockFreeElsewhere(sandbox_->path(), "Acme Water"));
+  QVERIFY(StoredBytes<CompanyRecord>() == changed);
+  QVERIFY(LockFreeElsewhere(store_->path(), "Acme Water"));
 }
 
 void CompanyStatisticsTest::adjustWithNothingShownAsksForCompany() {
@@ -391,10 +366,10 @@ void CompanyStatisticsTest::adjustWithNothingShownAsksForCompany() {
 }
 
 void CompanyStatisticsTest::withoutUpdateRightAdjustCommandsAreDisabled() {
-  QVERIFY(WriteCompany(StatisticsCompany()));
-  const auto before = AllCompanies();
+  QVERIFY(Write(StatisticsCompany()));
+  const auto before = StoredBytes<CompanyRecord>();
   // Every right but the company update right.
-  sandbox_->SignOnWithRights({0, 1, 2, 3, 4, 5, 6}, {0, 2, 3, 4, 5, 6});
+  store_->SignOnWithRights({0, 1, 2, 3, 4, 5, 6}, {0, 2, 3, 4, 5, 6});
   auto window = OpenWindow();
   for (int command :
        {ids::kAdjustThisMonth, ids::kAdjustLastMonth, ids::kAdjustThisYear, ids::kAdjustLastYear,
@@ -409,7 +384,7 @@ void CompanyStatisticsTest::withoutUpdateRightAdjustCommandsAreDisabled() {
   QVERIFY(!window->commandEnabled(vor::command::kDeleteRecord));
   // Looking stays allowed.
   QVERIFY(window->commandEnabled(vor::command::kNextRecord));
-  QVERIFY(AllCompanies() == before);
+  QVERIFY(StoredBytes<CompanyRecord>() == before);
   QCOMPARE(presenter_->TextNumbers(), std::vector<int>{});
 }
 
@@ -432,13 +407,13 @@ void CompanyStatisticsTest::adjustMenuListsEveryCommand() {
 }
 
 void CompanyStatisticsTest::addedCompanyHintListsName() {
-  QVERIFY(WriteCompany(StatisticsCompany()));
+  QVERIFY(Write(StatisticsCompany()));
   auto window = OpenWindow();
-  QVERIFY(WriteCompany(NewCompany("Baxter Books")));
+  QVERIFY(Write(NewCompany("Baxter Books")));
   CVorDocVenHint hint;
   hint.sender = 3;
   ToRecordText(QStringLiteral("Baxter Books"), hint.name);
-  sandbox_->document().Broadcast(nullptr, vor::hint::kAdded, hint);
+  store_->document().Broadcast(nullptr, vor::hint::kAdded, hint);
   QCOMPARE(window->selector()->count(), 2);
   QCOMPARE(window->selector()->itemText(1), QStringLiteral("Baxter Books"));
   QCOMPARE(window->shownKeyText(), QStringLiteral("Acme Water"));
@@ -448,17 +423,17 @@ void CompanyStatisticsTest::deleteFollowsActivityRule() {
   CompanyRecord disputed = NewCompany("Acme Water");
   disputed.disputedCount = 1;
   disputed.disputedAmount = 20.0;
-  QVERIFY(WriteCompany(disputed));
+  QVERIFY(Write(disputed));
   CompanyRecord idle = NewCompany("Zenith Power");
   idle.lastMonthTotal = 80.0;
-  QVERIFY(WriteCompany(idle));
+  QVERIFY(Write(idle));
   auto window = OpenWindow();
-  HintRecorder other(sandbox_->document());
+  HintRecorder other(store_->document());
 
   window->onCommand(vor::command::kDeleteRecord);
   QCOMPARE(presenter_->TextNumbers(), std::vector<int>{vor::company::kHasActivityText});
   QVERIFY(ReadCompany("Acme Water"));
-  QVERIFY(LockFreeElsewhere(sandbox_->path(), "Acme Water"));
+  QVERIFY(LockFreeElsewhere(store_->path(), "Acme Water"));
 
   presenter_->Clear();
   window->onCommand(vor::command::kLastRecord);
@@ -466,8 +441,8 @@ void CompanyStatisticsTest::deleteFollowsActivityRule() {
   QCOMPARE(presenter_->TextNumbers(), std::vector<int>{vor::company::kDeleteConfirmText});
   QVERIFY(!ReadCompany("Zenith Power"));
   QCOMPARE(window->selector()->count(), 1);
-  QCOMPARE(Find<QLineEdit>(*window, ids::kThisMonth)->text(), QString());
-  const std::vector<HintRecorder::CompanyHint> hints = {
+  QCOMPARE(Control<QLineEdit>(*window, ids::kThisMonth)->text(), QString());
+  const std::vector<HintRecorder::NamedHint> hints = {
       {vor::hint::kDeleted, 5, QStringLiteral("Zenith Power")}};
   QVERIFY(other.CompanyHints() == hints);
 }

@@ -9,20 +9,20 @@
 #include <QTest>
 #include <memory>
 
-#include "category_test_support.h"
 #include "masters/category_ids.h"
 #include "masters/category_information.h"
 #include "masters/category_statistics.h"
+#include "masters_test_support.h"
 #include "modal_helper.h"
 #include "resources/command_ids.h"
 #include "resources/string_ids.h"
 #include "shell/input_box.h"
 
-using namespace cattest;
+using namespace masterstest;
 namespace cat = vor::category;
 namespace cmd = vor::command;
 
-class RecordWindowTest : public QObject {
+class RecordWindowTest : public QObject, public WindowsTest<CVor1Form> {
   Q_OBJECT
 
  private slots:
@@ -45,41 +45,15 @@ class RecordWindowTest : public QObject {
   void anAdjustmentInTheStatisticsWindowReloadsTheInformationWindow();
   void peerProcessChangeMakesTheSaveFailAndWritesNothing();
   void peerLockingReadRefusedWhileTheWindowHoldsTheRecord();
-
- private:
-  template <typename Window>
-  Window* OpenWindow() {
-    auto* window = new Window(fixture_->document());
-    windows_.emplace_back(window);
-    window->show();
-    window->activateWindow();
-    if (!QTest::qWaitForWindowActive(window)) qWarning("window not active");
-    return window;
-  }
-  void ClickOk(QWidget* window) {
-    QTest::mouseClick(Control<QPushButton>(window, 1), Qt::LeftButton);
-  }
-  std::vector<int> Messages() const { return fixture_->presenter.TextNumbers(); }
-
-  std::unique_ptr<Fixture> fixture_;
-  std::vector<std::unique_ptr<QWidget>> windows_;
 };
 
-void RecordWindowTest::init() {
-  fixture_ = std::make_unique<Fixture>();
-  QVERIFY(fixture_->sandbox.ok());
-  fixture_->sandbox.SignOnWithAllRights();
-}
+void RecordWindowTest::init() { QVERIFY(StartStore({.presenterAfterStore = true})); }
 
-void RecordWindowTest::cleanup() {
-  windows_.clear();
-  QCOMPARE(vortest::VisibleTopLevelWindows(), QStringList());
-  fixture_.reset();
-}
+void RecordWindowTest::cleanup() { QCOMPARE(StopStore(), QStringList()); }
 
 void RecordWindowTest::opensOnTheDocumentsCurrentCategory() {
   for (const char* name : {"Auto", "Bills", "Cash"}) QVERIFY(Write(Category(name, name)));
-  fixture_->document().currentCategory = QStringLiteral("Bills");
+  store_->document().currentCategory = QStringLiteral("Bills");
   auto* window = OpenWindow<CVor1Form>();
   QCOMPARE(Entries(window->selector()), (QStringList{"Auto", "Bills", "Cash"}));
   QCOMPARE(window->selector()->currentText(), QStringLiteral("Bills"));
@@ -89,12 +63,12 @@ void RecordWindowTest::opensOnTheDocumentsCurrentCategory() {
 
 void RecordWindowTest::opensOnTheFirstEntryWhenTheCurrentCategoryIsUnknown() {
   for (const char* name : {"cash", "Bills", "auto"}) QVERIFY(Write(Category(name, name)));
-  fixture_->document().currentCategory = QStringLiteral("Gone");
+  store_->document().currentCategory = QStringLiteral("Gone");
   auto* window = OpenWindow<CVor1Form>();
   // Listed alphabetically, not in the file's byte order (capitals first).
   QCOMPARE(Entries(window->selector()), (QStringList{"auto", "Bills", "cash"}));
   QCOMPARE(window->selector()->currentText(), QStringLiteral("auto"));
-  QCOMPARE(fixture_->document().currentCategory, QStringLiteral("auto"));
+  QCOMPARE(store_->document().currentCategory, QStringLiteral("auto"));
 }
 
 void RecordWindowTest::savesANewCategoryAndListsItInTheOtherWindow() {
@@ -106,15 +80,15 @@ void RecordWindowTest::savesANewCategoryAndListsItInTheOtherWindow() {
   ClickOk(information);
 
   QVERIFY(Messages().empty());
-  const auto stored = Read(QStringLiteral("Rent"));
+  const auto stored = ReadCategory(QStringLiteral("Rent"));
   QVERIFY(stored.has_value());
   QCOMPARE(FromRecordText(stored->description), QStringLiteral("Apartment"));
   QCOMPARE(stored->changeCount, int16_t{1});
   QCOMPARE(stored->categoryType, int16_t{2});
   QCOMPARE(information->selector()->currentText(), QStringLiteral("Rent"));
   QCOMPARE(information->selector()->currentIndex(), 0);
-  QCOMPARE(fixture_->document().currentCategory, QStringLiteral("Rent"));
-  QVERIFY(fixture_->document().isModified());
+  QCOMPARE(store_->document().currentCategory, QStringLiteral("Rent"));
+  QVERIFY(store_->document().isModified());
   // Code 1 reaches the statistics window, which lists the new name.
   QCOMPARE(Entries(statistics->selector()), QStringList{"Rent"});
   QCOMPARE(FocusedControl(information), QStringLiteral("c101"));
@@ -126,7 +100,7 @@ void RecordWindowTest::savesAChangeAndTheOtherWindowReloads() {
   rent.lastYearTotal = 9600;
   rent.lastActivityDate = 728000;
   QVERIFY(Write(rent));
-  fixture_->document().currentCategory = QStringLiteral("Rent");
+  store_->document().currentCategory = QStringLiteral("Rent");
   auto* information = OpenWindow<CVor1Form>();
   auto* statistics = OpenWindow<CVor2Form>();
   QCOMPARE(FieldText(statistics, cat::kStatsDescriptionId), QStringLiteral("Apartment"));
@@ -136,7 +110,7 @@ void RecordWindowTest::savesAChangeAndTheOtherWindowReloads() {
   ClickOk(information);
 
   QVERIFY(Messages().empty());
-  const auto stored = Read(QStringLiteral("Rent"));
+  const auto stored = ReadCategory(QStringLiteral("Rent"));
   QVERIFY(stored.has_value());
   QCOMPARE(stored->changeCount, int16_t{2});
   QCOMPARE(FromRecordText(stored->description), QStringLiteral("House"));
@@ -154,26 +128,29 @@ void RecordWindowTest::savesAChangeAndTheOtherWindowReloads() {
 void RecordWindowTest::refusesASaveOverAChangeMadeElsewhereUntilReselected() {
   QVERIFY(Write(Category(QStringLiteral("Rent"), QStringLiteral("Apartment"))));
   auto* window = OpenWindow<CVor1Form>();
-  QVERIFY(ChangeElsewhere(QStringLiteral("Rent"), QStringLiteral("changed elsewhere")));
-  const auto before = Read(QStringLiteral("Rent"));
+  QVERIFY(ChangeCategory(QStringLiteral("Rent"), [](CategoryRecord& category) {
+    ToRecordText(QStringLiteral("changed elsewhere"), category.description);
+  }));
+  const auto before = ReadCategory(QStringLiteral("Rent"));
 
   Retype(Control<QLineEdit>(window, cat::kDescriptionId), QStringLiteral("House"));
   ClickOk(window);
   QCOMPARE(Messages(),
            (std::vector<int>{vor::text::kFileUpdateConcurrencyError, cat::kTextSaveFailed}));
-  QVERIFY(SameBytes(*Read(QStringLiteral("Rent")), *before));
+  QVERIFY(SameBytes(*ReadCategory(QStringLiteral("Rent")), *before));
   // A failed save leaves the fields as typed and still changed.
   QCOMPARE(FieldText(window, cat::kDescriptionId), QStringLiteral("House"));
   QVERIFY(window->fieldsChanged());
 
-  fixture_->presenter.Clear();
+  presenter_->Clear();
   Pick(window->selector(), QStringLiteral("Rent"));
   QCOMPARE(FieldText(window, cat::kDescriptionId), QStringLiteral("changed elsewhere"));
   Retype(Control<QLineEdit>(window, cat::kDescriptionId), QStringLiteral("House"));
   ClickOk(window);
   QVERIFY(Messages().empty());
-  QCOMPARE(FromRecordText(Read(QStringLiteral("Rent"))->description), QStringLiteral("House"));
-  QCOMPARE(Read(QStringLiteral("Rent"))->changeCount, int16_t{3});
+  QCOMPARE(FromRecordText(ReadCategory(QStringLiteral("Rent"))->description),
+           QStringLiteral("House"));
+  QCOMPARE(ReadCategory(QStringLiteral("Rent"))->changeCount, int16_t{3});
 }
 
 void RecordWindowTest::deleteRefusedWhileTheCategoryHasActivity_data() {
@@ -205,28 +182,28 @@ void RecordWindowTest::deleteRefusedWhileTheCategoryHasActivity() {
   window->onCommand(cmd::kDeleteRecord);
   if (refused) {
     QCOMPARE(Messages(), std::vector<int>{cat::kTextHasActivity});
-    QVERIFY(Read(QStringLiteral("Rent")).has_value());
+    QVERIFY(ReadCategory(QStringLiteral("Rent")).has_value());
     QCOMPARE(window->selector()->currentText(), QStringLiteral("Rent"));
     QCOMPARE(FocusedControl(window), QStringLiteral("c101"));
   } else {
     QCOMPARE(Messages(), std::vector<int>{cat::kTextDeleteConfirm});
-    QVERIFY(!Read(QStringLiteral("Rent")).has_value());
+    QVERIFY(!ReadCategory(QStringLiteral("Rent")).has_value());
   }
 }
 
 void RecordWindowTest::deleteConfirmedClearsTheOtherWindowShowingIt() {
   QVERIFY(Write(Category(QStringLiteral("Auto"))));
   QVERIFY(Write(Category(QStringLiteral("Rent"), QStringLiteral("Apartment"))));
-  fixture_->document().currentCategory = QStringLiteral("Rent");
+  store_->document().currentCategory = QStringLiteral("Rent");
   auto* information = OpenWindow<CVor1Form>();
   auto* statistics = OpenWindow<CVor2Form>();
-  fixture_->presenter.Answer(vor::kAnswerOk);
+  presenter_->Answer(vor::kAnswerOk);
   information->onCommand(cmd::kDeleteRecord);
 
   QCOMPARE(Messages(), std::vector<int>{cat::kTextDeleteConfirm});
-  QCOMPARE(fixture_->presenter.Requests().front().text,
+  QCOMPARE(presenter_->Requests().front().text,
            QStringLiteral("This category will be deleted, are you sure?\nRent"));
-  QVERIFY(!Read(QStringLiteral("Rent")).has_value());
+  QVERIFY(!ReadCategory(QStringLiteral("Rent")).has_value());
   QCOMPARE(Names(), QStringList{"Auto"});
   QCOMPARE(Entries(information->selector()), QStringList{"Auto"});
   QCOMPARE(information->selector()->currentIndex(), -1);
@@ -241,19 +218,19 @@ void RecordWindowTest::deleteConfirmedClearsTheOtherWindowShowingIt() {
 
 void RecordWindowTest::deleteCancelledKeepsTheCategory() {
   QVERIFY(Write(Category(QStringLiteral("Rent"), QStringLiteral("Apartment"))));
-  const auto before = Read(QStringLiteral("Rent"));
+  const auto before = ReadCategory(QStringLiteral("Rent"));
   auto* window = OpenWindow<CVor1Form>();
-  fixture_->presenter.Answer(vor::kAnswerCancel);
+  presenter_->Answer(vor::kAnswerCancel);
   window->onCommand(cmd::kDeleteRecord);
   QCOMPARE(Messages(), std::vector<int>{cat::kTextDeleteConfirm});
-  QVERIFY(SameBytes(*Read(QStringLiteral("Rent")), *before));
+  QVERIFY(SameBytes(*ReadCategory(QStringLiteral("Rent")), *before));
   QCOMPARE(window->selector()->currentText(), QStringLiteral("Rent"));
   QCOMPARE(FieldText(window, cat::kDescriptionId), QStringLiteral("Apartment"));
   // The lock taken for the delete was given back: the next change goes through.
   Retype(Control<QLineEdit>(window, cat::kDescriptionId), QStringLiteral("House"));
   ClickOk(window);
   QCOMPARE(Messages(), std::vector<int>{cat::kTextDeleteConfirm});
-  QCOMPARE(Read(QStringLiteral("Rent"))->changeCount, int16_t{2});
+  QCOMPARE(ReadCategory(QStringLiteral("Rent"))->changeCount, int16_t{2});
 }
 
 void RecordWindowTest::navigation_data() {
@@ -290,7 +267,7 @@ void RecordWindowTest::navigation() {
   QFETCH(int, message);
   QFETCH(QString, shownAfter);
   for (const QString& name : names) QVERIFY(Write(Category(name, name + QStringLiteral(" text"))));
-  fixture_->document().currentCategory = openOn;
+  store_->document().currentCategory = openOn;
   auto* window = OpenWindow<CVor1Form>();
   if (openOn.isEmpty()) window->onCommand(cmd::kClearFields);
   window->onCommand(command);
@@ -304,7 +281,7 @@ void RecordWindowTest::navigation() {
 void RecordWindowTest::nextAfterAnEditLoadsWithoutAQuestion() {
   QVERIFY(Write(Category(QStringLiteral("Auto"), QStringLiteral("Car"))));
   QVERIFY(Write(Category(QStringLiteral("Bills"), QStringLiteral("Utilities"))));
-  const auto before = Read(QStringLiteral("Auto"));
+  const auto before = ReadCategory(QStringLiteral("Auto"));
   auto* window = OpenWindow<CVor1Form>();
   Retype(Control<QLineEdit>(window, cat::kDescriptionId), QStringLiteral("edited"));
   window->onCommand(cmd::kNextRecord);
@@ -312,7 +289,7 @@ void RecordWindowTest::nextAfterAnEditLoadsWithoutAQuestion() {
   QCOMPARE(window->selector()->currentText(), QStringLiteral("Bills"));
   QCOMPARE(FieldText(window, cat::kDescriptionId), QStringLiteral("Utilities"));
   QVERIFY(!window->fieldsChanged());
-  QVERIFY(SameBytes(*Read(QStringLiteral("Auto")), *before));
+  QVERIFY(SameBytes(*ReadCategory(QStringLiteral("Auto")), *before));
 }
 
 void RecordWindowTest::closeAsksOnlyWithUnsavedChanges() {
@@ -321,20 +298,21 @@ void RecordWindowTest::closeAsksOnlyWithUnsavedChanges() {
   auto* cancel = Control<QPushButton>(window, 2);
 
   Retype(Control<QLineEdit>(window, cat::kDescriptionId), QStringLiteral("House"));
-  fixture_->presenter.Answer(vor::kAnswerNo);
+  presenter_->Answer(vor::kAnswerNo);
   QTest::mouseClick(cancel, Qt::LeftButton);
   QCOMPARE(Messages(), std::vector<int>{cat::kTextUnsavedChanges});
   QVERIFY(window->isVisible());
   QCOMPARE(FieldText(window, cat::kDescriptionId), QStringLiteral("House"));
 
-  fixture_->presenter.Answer(vor::kAnswerYes);
+  presenter_->Answer(vor::kAnswerYes);
   QTest::mouseClick(cancel, Qt::LeftButton);
   QCOMPARE(Messages(), (std::vector<int>{cat::kTextUnsavedChanges, cat::kTextUnsavedChanges}));
   QVERIFY(!window->isVisible());
-  QCOMPARE(FromRecordText(Read(QStringLiteral("Rent"))->description), QStringLiteral("Apartment"));
+  QCOMPARE(FromRecordText(ReadCategory(QStringLiteral("Rent"))->description),
+           QStringLiteral("Apartment"));
 
   // Without edits the window closes without a question.
-  fixture_->presenter.Clear();
+  presenter_->Clear();
   auto* unedited = OpenWindow<CVor1Form>();
   QTest::mouseClick(Control<QPushButton>(unedited, 2), Qt::LeftButton);
   QVERIFY(Messages().empty());
@@ -351,13 +329,13 @@ void RecordWindowTest::anAdjustmentInTheStatisticsWindowReloadsTheInformationWin
                                   value->setText(QStringLiteral("75"));
                                   box.findChild<QPushButton*>(QStringLiteral("c1"))->click();
                                 }));
-  QCOMPARE(Read(QStringLiteral("Rent"))->changeCount, int16_t{2});
+  QCOMPARE(ReadCategory(QStringLiteral("Rent"))->changeCount, int16_t{2});
   // The information window took the new changeCount from the hint, so its save is no conflict.
   QCOMPARE(information->loadedChangeCount(), int16_t{2});
   Retype(Control<QLineEdit>(information, cat::kDescriptionId), QStringLiteral("House"));
   ClickOk(information);
   QVERIFY(Messages().empty());
-  const auto stored = Read(QStringLiteral("Rent"));
+  const auto stored = ReadCategory(QStringLiteral("Rent"));
   QCOMPARE(stored->changeCount, int16_t{3});
   QCOMPARE(stored->thisMonthTotal, 75.0);
   QCOMPARE(FromRecordText(stored->description), QStringLiteral("House"));
@@ -366,60 +344,53 @@ void RecordWindowTest::anAdjustmentInTheStatisticsWindowReloadsTheInformationWin
 }
 
 void RecordWindowTest::peerProcessChangeMakesTheSaveFailAndWritesNothing() {
-  windows_.clear();
-  fixture_.reset();
-  fixture_ = std::make_unique<Fixture>(true);
-  QVERIFY(fixture_->sandbox.ok());
-  fixture_->sandbox.SignOnWithAllRights();
+  StopStore();
+  QVERIFY(StartStore({.multiUser = true, .presenterAfterStore = true}));
   QVERIFY(Write(Category(QStringLiteral("Rent"), QStringLiteral("Apartment"))));
   auto* window = OpenWindow<CVor1Form>();
 
-  QCOMPARE(RunPeer(fixture_->sandbox.path(), {"change", "Rent"}), QStringList{"change Rent 0"});
-  const auto changed = Read(QStringLiteral("Rent"));
+  QCOMPARE(RunPeer(store_->path(), {"change", "Rent"}), QStringList{"change Rent 0"});
+  const auto changed = ReadCategory(QStringLiteral("Rent"));
   QCOMPARE(changed->changeCount, int16_t{2});
 
   Retype(Control<QLineEdit>(window, cat::kDescriptionId), QStringLiteral("House"));
   ClickOk(window);
   QCOMPARE(Messages(),
            (std::vector<int>{vor::text::kFileUpdateConcurrencyError, cat::kTextSaveFailed}));
-  QVERIFY(SameBytes(*Read(QStringLiteral("Rent")), *changed));
+  QVERIFY(SameBytes(*ReadCategory(QStringLiteral("Rent")), *changed));
   // The failed save gave its lock back: the peer may lock the record.
-  QCOMPARE(RunPeer(fixture_->sandbox.path(), {"readlock", "Rent"}), QStringList{"readlock Rent 0"});
+  QCOMPARE(RunPeer(store_->path(), {"readlock", "Rent"}), QStringList{"readlock Rent 0"});
 
-  fixture_->presenter.Clear();
+  presenter_->Clear();
   Pick(window->selector(), QStringLiteral("Rent"));
   QCOMPARE(FieldText(window, cat::kDescriptionId), QStringLiteral("changed by peer"));
   Retype(Control<QLineEdit>(window, cat::kDescriptionId), QStringLiteral("House"));
   ClickOk(window);
   QVERIFY(Messages().empty());
-  QCOMPARE(Read(QStringLiteral("Rent"))->changeCount, int16_t{3});
+  QCOMPARE(ReadCategory(QStringLiteral("Rent"))->changeCount, int16_t{3});
 }
 
 void RecordWindowTest::peerLockingReadRefusedWhileTheWindowHoldsTheRecord() {
-  windows_.clear();
-  fixture_.reset();
-  fixture_ = std::make_unique<Fixture>(true);
-  QVERIFY(fixture_->sandbox.ok());
-  fixture_->sandbox.SignOnWithAllRights();
+  StopStore();
+  QVERIFY(StartStore({.multiUser = true, .presenterAfterStore = true}));
   QVERIFY(Write(Category(QStringLiteral("Rent"))));
   auto* window = OpenWindow<CVor2Form>();
 
   // The adjustment holds the record locked while its input box is open.
   QStringList whileHeld;
-  QVERIFY(
-      vortest::RunWithModal([&] { window->onCommand(cat::kAdjustThisMonthCommand); },
-                            [&](QDialog& box) {
-                              whileHeld = RunPeer(fixture_->sandbox.path(), {"readlock", "Rent"});
-                              box.findChild<QPushButton*>(QStringLiteral("c2"))->click();
-                            }));
+  QVERIFY(vortest::RunWithModal([&] { window->onCommand(cat::kAdjustThisMonthCommand); },
+                                [&](QDialog& box) {
+                                  whileHeld = RunPeer(store_->path(), {"readlock", "Rent"});
+                                  box.findChild<QPushButton*>(QStringLiteral("c2"))->click();
+                                }));
   QCOMPARE(whileHeld.size(), 2);
   QVERIFY2(whileHeld.at(0).startsWith(QStringLiteral("BOX|")) &&
                whileHeld.at(0).contains(QStringLiteral("Record locked")),
            qPrintable(whileHeld.join(QLatin1Char(';'))));
   QCOMPARE(whileHeld.at(1), QStringLiteral("readlock Rent -1"));
   // Cancel gave the lock back.
-  QCOMPARE(RunPeer(fixture_->sandbox.path(), {"readlock", "Rent"}), QStringList{"readlock Rent 0"});
-  QCOMPARE(Read(QStringLiteral("Rent"))->changeCount, int16_t{1});
+  QCOMPARE(RunPeer(store_->path(), {"readlock", "Rent"}), QStringList{"readlock Rent 0"});
+  QCOMPARE(ReadCategory(QStringLiteral("Rent"))->changeCount, int16_t{1});
 }
 
 QTEST_MAIN(RecordWindowTest)

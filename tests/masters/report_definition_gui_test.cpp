@@ -16,6 +16,7 @@
 
 #include "masters/report_definition.h"
 #include "masters/report_ids.h"
+#include "masters_test_support.h"
 #include "modal_helper.h"
 #include "resources/command_ids.h"
 #include "resources/string_ids.h"
@@ -26,11 +27,11 @@
 #include "store_sandbox.h"
 #include "voriobt.h"
 
+using namespace masterstest;
+
 namespace {
 
 using namespace vor::report;
-
-QString Name(int id) { return QStringLiteral("c%1").arg(id); }
 
 ReportRecord MakeReport(const char* name, const char* fileName, const char* formulas,
                         int16_t accessRequired) {
@@ -44,46 +45,16 @@ ReportRecord MakeReport(const char* name, const char* fileName, const char* form
   return report;
 }
 
-bool WriteReport(ReportRecord report) { return WRITERPT(&report) == 0; }
-
 std::optional<ReportRecord> ReadReport(const QString& name) {
-  ReportRecord report{};
+  ReportRecord key{};
   const QByteArray bytes = name.toLatin1();
-  std::strncpy(report.name, bytes.constData(), sizeof report.name - 1);
-  if (READRPT(&report, 0) != 0) return std::nullopt;
-  return report;
+  std::strncpy(key.name, bytes.constData(), sizeof key.name - 1);
+  return ReadStored(key);
 }
-
-// Every stored definition's bytes in key order, to tell that nothing was written.
-std::vector<std::string> AllReports() {
-  std::vector<std::string> reports;
-  ReportRecord report{};
-  for (int16_t result = STARTRPT(&report, 0, 0); result == 0; result = NEXTRPT(&report, 0, 0)) {
-    reports.emplace_back(reinterpret_cast<const char*>(&report), sizeof report);
-  }
-  return reports;
-}
-
-// Another view on the document, keeping the report hints it is given.
-class HintRecorder : public CVorView {
- public:
-  explicit HintRecorder(CVorDoc& document) : CVorView(document, 9900) {}
-  void OnUpdate(CVorView*, int code, const Hint& hint) override {
-    if (const auto* report = std::get_if<CVorDocRptHint>(&hint)) {
-      received.push_back({code, report->sender, QString::fromLatin1(report->name)});
-    }
-  }
-  struct Received {
-    int code;
-    int sender;
-    QString name;
-  };
-  std::vector<Received> received;
-};
 
 }  // namespace
 
-class ReportDefinitionTest : public QObject {
+class ReportDefinitionTest : public QObject, public WindowTest<CVor44Form> {
   Q_OBJECT
 
  private slots:
@@ -104,53 +75,17 @@ class ReportDefinitionTest : public QObject {
   void deleteHasNoActivityRule();
   void deleteAfterAnotherChangeIsRefused();
   void withoutUpdateRightDefinitionsCanOnlyBeBrowsed();
-
- private:
-  template <typename T>
-  T* Control(int id) {
-    T* control = window_->findChild<T*>(Name(id));
-    if (!control) qFatal("no control %d", id);
-    return control;
-  }
-  void OpenWindow();
-  void ClickOk();
-  QString FocusName() const;
-
-  std::unique_ptr<ScriptedPresenter> presenter_;
-  std::unique_ptr<StoreSandbox> store_;
-  std::unique_ptr<CVor44Form> window_;
 };
 
 void ReportDefinitionTest::init() {
-  presenter_ = std::make_unique<ScriptedPresenter>();
-  store_ = std::make_unique<StoreSandbox>();
-  QVERIFY(store_->ok());
-  store_->SignOnWithAllRights();
+  QVERIFY(StartStore());
   // In key order "Checks by Bank" comes first; the list puts "alpha list" first.
-  QVERIFY(WriteReport(MakeReport("Monthly Budget", "BUDGET", "STARTDATE ENDDATE", 0)));
-  QVERIFY(WriteReport(MakeReport("Checks by Bank", "CHECKS", "BANKNO", 3)));
-  QVERIFY(WriteReport(MakeReport("alpha list", "ALPHA", "", 1)));
+  QVERIFY(Write(MakeReport("Monthly Budget", "BUDGET", "STARTDATE ENDDATE", 0)));
+  QVERIFY(Write(MakeReport("Checks by Bank", "CHECKS", "BANKNO", 3)));
+  QVERIFY(Write(MakeReport("alpha list", "ALPHA", "", 1)));
 }
 
-void ReportDefinitionTest::cleanup() {
-  window_.reset();
-  store_.reset();
-  presenter_.reset();
-  QCOMPARE(vortest::VisibleTopLevelWindows(), QStringList());
-}
-
-void ReportDefinitionTest::OpenWindow() {
-  window_ = std::make_unique<CVor44Form>(store_->document());
-  window_->show();
-  QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-}
-
-void ReportDefinitionTest::ClickOk() { QTest::mouseClick(Control<QPushButton>(1), Qt::LeftButton); }
-
-QString ReportDefinitionTest::FocusName() const {
-  QWidget* focus = window_->focusWidget();
-  return focus ? focus->objectName() : QString();
-}
+void ReportDefinitionTest::cleanup() { QCOMPARE(StopStore(), QStringList()); }
 
 void ReportDefinitionTest::opensOnFirstEntryOfTheList() {
   store_->document().currentCategory = QStringLiteral("Monthly Budget");
@@ -216,7 +151,7 @@ void ReportDefinitionTest::validationRefusesWithMessageAndFocus() {
   QFETCH(int, message);
   QFETCH(int, focus);
   OpenWindow();
-  const std::vector<std::string> before = AllReports();
+  const std::vector<std::string> before = StoredBytes<ReportRecord>();
   if (access < 0) window_->ClearFields();
   window_->selector()->setEditText(name);
   Control<QLineEdit>(kFileNameId)->setText(fileName);
@@ -224,8 +159,8 @@ void ReportDefinitionTest::validationRefusesWithMessageAndFocus() {
   if (access >= 0) Control<QRadioButton>(kFirstAccessId + access)->setChecked(true);
   ClickOk();
   QCOMPARE(presenter_->TextNumbers(), std::vector<int>{message});
-  QCOMPARE(FocusName(), Name(focus));
-  QVERIFY(AllReports() == before);
+  QCOMPARE(FocusName(), ControlName(focus));
+  QVERIFY(StoredBytes<ReportRecord>() == before);
 }
 
 // ---- What a saved definition holds
@@ -304,18 +239,18 @@ void ReportDefinitionTest::typedNameIsTakenAsItStands() {
   QFETCH(QString, typed);
   QFETCH(int, message);
   OpenWindow();
-  const std::vector<std::string> before = AllReports();
+  const std::vector<std::string> before = StoredBytes<ReportRecord>();
   const ReportRecord shown = *ReadReport(QStringLiteral("alpha list"));
   window_->selector()->lineEdit()->clear();
   QTest::keyClicks(window_->selector(), typed);
   ClickOk();
   if (message != 0) {
     QCOMPARE(presenter_->TextNumbers(), std::vector<int>{message});
-    QVERIFY(AllReports() == before);
+    QVERIFY(StoredBytes<ReportRecord>() == before);
     return;
   }
   QVERIFY(presenter_->TextNumbers().empty());
-  QCOMPARE(AllReports().size(), before.size() + 1);
+  QCOMPARE(StoredBytes<ReportRecord>().size(), before.size() + 1);
   const ReportRecord added = *ReadReport(typed);
   QCOMPARE(QString::fromLatin1(added.fileName), QStringLiteral("ALPHA"));
   QCOMPARE(added.accessRequired, shown.accessRequired);
@@ -330,12 +265,13 @@ void ReportDefinitionTest::savesAreHintedAsReportFromSender44() {
   window_->selector()->setEditText(QStringLiteral("Second"));
   ClickOk();
   QVERIFY(presenter_->TextNumbers().empty());
-  QCOMPARE(recorder.received.size(), size_t{2});
-  QCOMPARE(recorder.received[0].code, vor::hint::kChanged);
-  QCOMPARE(recorder.received[0].name, QStringLiteral("alpha list"));
-  QCOMPARE(recorder.received[1].code, vor::hint::kAdded);
-  QCOMPARE(recorder.received[1].name, QStringLiteral("Second"));
-  for (const auto& hint : recorder.received) QCOMPARE(hint.sender, 44);
+  const auto hints = recorder.NamedHints<CVorDocRptHint>();
+  QCOMPARE(hints.size(), size_t{2});
+  QCOMPARE(hints[0].code, vor::hint::kChanged);
+  QCOMPARE(hints[0].name, QStringLiteral("alpha list"));
+  QCOMPARE(hints[1].code, vor::hint::kAdded);
+  QCOMPARE(hints[1].name, QStringLiteral("Second"));
+  for (const auto& hint : hints) QCOMPARE(hint.sender, 44);
 }
 
 void ReportDefinitionTest::descriptionStaysOneLineOfTheFieldWidth() {
@@ -369,9 +305,10 @@ void ReportDefinitionTest::deleteHasNoActivityRule() {
   QCOMPARE(window_->selector()->findText(QStringLiteral("alpha list")), -1);
   QVERIFY(!window_->isRecordShown());
   QCOMPARE(Control<QLineEdit>(kFileNameId)->text(), QString());
-  QCOMPARE(recorder.received.size(), size_t{1});
-  QCOMPARE(recorder.received[0].code, vor::hint::kDeleted);
-  QCOMPARE(recorder.received[0].sender, 44);
+  const auto hints = recorder.NamedHints<CVorDocRptHint>();
+  QCOMPARE(hints.size(), size_t{1});
+  QCOMPARE(hints[0].code, vor::hint::kDeleted);
+  QCOMPARE(hints[0].sender, 44);
 }
 
 void ReportDefinitionTest::deleteAfterAnotherChangeIsRefused() {
@@ -396,7 +333,7 @@ void ReportDefinitionTest::withoutUpdateRightDefinitionsCanOnlyBeBrowsed() {
   QVERIFY(!window_->commandEnabled(vor::command::kDeleteRecord));
   window_->onCommand(vor::command::kNextRecord);
   QCOMPARE(window_->shownKeyText(), QStringLiteral("Checks by Bank"));
-  const std::vector<std::string> before = AllReports();
+  const std::vector<std::string> before = StoredBytes<ReportRecord>();
   QTest::keyClicks(window_->selector(), QStringLiteral("X"));
   QTest::keyClicks(Control<QLineEdit>(kFileNameId), QStringLiteral("x"));
   QTest::keyClicks(Control<QLineEdit>(kFormulasId), QStringLiteral(" enddate"));
@@ -407,7 +344,7 @@ void ReportDefinitionTest::withoutUpdateRightDefinitionsCanOnlyBeBrowsed() {
   QVERIFY(!window_->fieldsChanged());
   QVERIFY(!window_->Save());
   window_->onCommand(vor::command::kDeleteRecord);
-  QVERIFY(AllReports() == before);
+  QVERIFY(StoredBytes<ReportRecord>() == before);
   QVERIFY(window_->canClose());
   QVERIFY(presenter_->TextNumbers().empty());
 }

@@ -9,7 +9,6 @@
 #include <cstring>
 #include <memory>
 
-#include "bank_window_test_support.h"
 #include "maintenance/roll.h"
 #include "maintenance/roll_totals.h"
 #include "masters/bank_account_statistics.h"
@@ -17,6 +16,7 @@
 #include "masters/bank_windows.h"
 #include "masters/category_ids.h"
 #include "masters/category_statistics.h"
+#include "masters_test_support.h"
 #include "modal_helper.h"
 #include "resources/command_ids.h"
 #include "scripted_presenter.h"
@@ -24,18 +24,18 @@
 #include "shell/hints.h"
 #include "store_sandbox.h"
 
-using banktest::ReadBank;
-using banktest::ReadCategory;
-using banktest::ReadCompany;
+using masterstest::ChangeBank;
+using masterstest::ControlName;
+using masterstest::HintRecorder;
+using masterstest::MakeBank;
+using masterstest::ReadBank;
+using masterstest::SameBytes;
+using masterstest::StoredCategory;
+using masterstest::StoredCompany;
+using masterstest::StoreTest;
+using masterstest::Write;
 
 namespace {
-
-QString Name(int id) { return QStringLiteral("c%1").arg(id); }
-
-template <typename Record>
-bool Same(const Record& a, const Record& b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
-}
 
 CategoryRecord Category(const char* name, double thisMonth, double lastMonth, double thisYear,
                         double lastYear) {
@@ -78,7 +78,7 @@ CompanyRecord Company(const char* name, double thisMonth, double lastMonth, doub
 }
 
 BankRecord Bank(int16_t id, double scale) {
-  BankRecord bank = banktest::MakeBank(id, id == 1 ? "Visa" : "Joint Checking");
+  BankRecord bank = MakeBank(id, id == 1 ? "Visa" : "Joint Checking");
   bank.balance = 1500.25 * scale;
   bank.highManualCheck = 2040;
   bank.highRegularCheck = 5120;
@@ -114,7 +114,7 @@ struct DataSet {
 
 }  // namespace
 
-class RollTotalsTest : public QObject {
+class RollTotalsTest : public QObject, public StoreTest {
   Q_OBJECT
 
  private slots:
@@ -140,37 +140,22 @@ class RollTotalsTest : public QObject {
   void ClickOk(CVor42Dialog& dialog);
   void ExpectUnchanged();
 
-  std::unique_ptr<ScriptedPresenter> presenter_;
-  std::unique_ptr<vor::FixedClock> clock_;
-  std::unique_ptr<vor::ScopedClock> clockScope_;
-  std::unique_ptr<StoreSandbox> store_;
   DataSet data_;
 };
 
 void RollTotalsTest::init() {
-  presenter_ = std::make_unique<ScriptedPresenter>();
-  clock_ = std::make_unique<vor::FixedClock>(QDate(1994, 3, 2));
-  clockScope_ = std::make_unique<vor::ScopedClock>(*clock_);
-  store_ = std::make_unique<StoreSandbox>(std::map<QString, QString>{{"LastRoll", "7"}});
-  QVERIFY(store_->ok());
-  store_->SignOnWithAllRights();
+  QVERIFY(StartStore({.today = QDate(1994, 3, 2), .settings = {{"LastRoll", "7"}}}));
   data_ = DataSet();
   for (const CategoryRecord& category : {data_.groceries, data_.salary, data_.unused}) {
-    QVERIFY(banktest::Write(category));
+    QVERIFY(Write(category));
   }
-  QVERIFY(banktest::Write(data_.water));
-  QVERIFY(banktest::Write(data_.gas));
-  QVERIFY(banktest::Write(data_.checking));
-  QVERIFY(banktest::Write(data_.visa));
+  QVERIFY(Write(data_.water));
+  QVERIFY(Write(data_.gas));
+  QVERIFY(Write(data_.checking));
+  QVERIFY(Write(data_.visa));
 }
 
-void RollTotalsTest::cleanup() {
-  store_.reset();
-  clockScope_.reset();
-  clock_.reset();
-  presenter_.reset();
-  QCOMPARE(vortest::VisibleTopLevelWindows(), QStringList());
-}
+void RollTotalsTest::cleanup() { QCOMPARE(StopStore(), QStringList()); }
 
 void RollTotalsTest::Choose(CVor42Dialog& dialog, bool categories, bool companies, bool banks,
                             bool yearly) {
@@ -182,24 +167,24 @@ void RollTotalsTest::Choose(CVor42Dialog& dialog, bool categories, bool companie
                {vor::roll::kBankAccountTotals, banks},
                {vor::roll::kYearlyTotals, yearly}};
   for (const auto& box : boxes) {
-    auto* check = dialog.findChild<QCheckBox*>(Name(box.id));
+    auto* check = dialog.findChild<QCheckBox*>(ControlName(box.id));
     QVERIFY(check);
     if (check->isChecked() != box.checked) QTest::mouseClick(check, Qt::LeftButton);
   }
 }
 
 void RollTotalsTest::ClickOk(CVor42Dialog& dialog) {
-  QTest::mouseClick(dialog.findChild<QPushButton*>(Name(1)), Qt::LeftButton);
+  QTest::mouseClick(dialog.findChild<QPushButton*>(ControlName(1)), Qt::LeftButton);
 }
 
 void RollTotalsTest::ExpectUnchanged() {
-  QVERIFY(Same(ReadCategory("Groceries"), data_.groceries));
-  QVERIFY(Same(ReadCategory("Salary"), data_.salary));
-  QVERIFY(Same(ReadCategory("Unused"), data_.unused));
-  QVERIFY(Same(ReadCompany("City Water"), data_.water));
-  QVERIFY(Same(ReadCompany("Gas Co"), data_.gas));
-  QVERIFY(Same(ReadBank(3), data_.checking));
-  QVERIFY(Same(ReadBank(1), data_.visa));
+  QVERIFY(SameBytes(StoredCategory("Groceries"), data_.groceries));
+  QVERIFY(SameBytes(StoredCategory("Salary"), data_.salary));
+  QVERIFY(SameBytes(StoredCategory("Unused"), data_.unused));
+  QVERIFY(SameBytes(StoredCompany("City Water"), data_.water));
+  QVERIFY(SameBytes(StoredCompany("Gas Co"), data_.gas));
+  QVERIFY(SameBytes(ReadBank(3), data_.checking));
+  QVERIFY(SameBytes(ReadBank(1), data_.visa));
 }
 
 void RollTotalsTest::rollMovesTotals_data() {
@@ -210,7 +195,7 @@ void RollTotalsTest::rollMovesTotals_data() {
 
 void RollTotalsTest::rollMovesTotals() {
   QFETCH(bool, yearly);
-  banktest::HintRecorder recorder(store_->document());
+  HintRecorder recorder(store_->document());
   CVor42Dialog dialog(store_->document());
   dialog.show();
   Choose(dialog, true, true, true, yearly);
@@ -263,14 +248,14 @@ void RollTotalsTest::rollMovesTotals() {
   bank(expected.checking, 1);
   bank(expected.visa, 0.5);
 
-  QVERIFY(Same(ReadCategory("Groceries"), expected.groceries));
-  QVERIFY(Same(ReadCategory("Salary"), expected.salary));
-  QVERIFY(Same(ReadCategory("Unused"), expected.unused));
-  QVERIFY(Same(ReadCompany("City Water"), expected.water));
-  QVERIFY(Same(ReadCompany("Gas Co"), expected.gas));
-  QVERIFY(Same(ReadBank(3), expected.checking));
-  QVERIFY(Same(ReadBank(1), expected.visa));
-  QCOMPARE(ReadCategory("Groceries").lastMonthTotal, 120.50);
+  QVERIFY(SameBytes(StoredCategory("Groceries"), expected.groceries));
+  QVERIFY(SameBytes(StoredCategory("Salary"), expected.salary));
+  QVERIFY(SameBytes(StoredCategory("Unused"), expected.unused));
+  QVERIFY(SameBytes(StoredCompany("City Water"), expected.water));
+  QVERIFY(SameBytes(StoredCompany("Gas Co"), expected.gas));
+  QVERIFY(SameBytes(ReadBank(3), expected.checking));
+  QVERIFY(SameBytes(ReadBank(1), expected.visa));
+  QCOMPARE(StoredCategory("Groceries").lastMonthTotal, 120.50);
   QCOMPARE(ReadBank(1).depositsLastMonth, 1250.0);
 
   QCOMPARE(recorder.received.size(), size_t{1});
@@ -287,16 +272,16 @@ void RollTotalsTest::rollMovesTotals() {
 }
 
 void RollTotalsTest::rollingOnlyBankAccountsLeavesOtherFiles() {
-  banktest::HintRecorder recorder(store_->document());
+  HintRecorder recorder(store_->document());
   CVor42Dialog dialog(store_->document());
   dialog.show();
   Choose(dialog, false, false, true, false);
   ClickOk(dialog);
 
   QCOMPARE(dialog.result(), int(QDialog::Accepted));
-  QVERIFY(Same(ReadCategory("Groceries"), data_.groceries));
-  QVERIFY(Same(ReadCategory("Salary"), data_.salary));
-  QVERIFY(Same(ReadCompany("City Water"), data_.water));
+  QVERIFY(SameBytes(StoredCategory("Groceries"), data_.groceries));
+  QVERIFY(SameBytes(StoredCategory("Salary"), data_.salary));
+  QVERIFY(SameBytes(StoredCompany("City Water"), data_.water));
   QCOMPARE(ReadBank(3).checksLastMonth, 420.10);
   QCOMPARE(ReadBank(3).serviceChargesThisYear, 12.0);
   QCOMPARE(recorder.received.size(), size_t{1});
@@ -308,7 +293,7 @@ void RollTotalsTest::rollingOnlyBankAccountsLeavesOtherFiles() {
 }
 
 void RollTotalsTest::rollFunctionCountsRecordsAndSendsNoHint() {
-  banktest::HintRecorder recorder(store_->document());
+  HintRecorder recorder(store_->document());
   RollChoice choice;
   choice.categories = true;
   choice.bankAccounts = true;
@@ -318,8 +303,8 @@ void RollTotalsTest::rollFunctionCountsRecordsAndSendsNoHint() {
   QCOMPARE(result.categoriesRolled, 3);
   QCOMPARE(result.companiesRolled, 0);
   QCOMPARE(result.bankAccountsRolled, 2);
-  QCOMPARE(ReadCategory("Salary").lastYearTotal, 9000.0);
-  QVERIFY(Same(ReadCompany("Gas Co"), data_.gas));
+  QCOMPARE(StoredCategory("Salary").lastYearTotal, 9000.0);
+  QVERIFY(SameBytes(StoredCompany("Gas Co"), data_.gas));
   QCOMPARE(recorder.received.size(), size_t{0});
   QCOMPARE(presenter_->TextNumbers(), std::vector<int>());
   QCOMPARE(store_->Setting(QStringLiteral("LastRoll")), QStringLiteral("7"));
@@ -329,14 +314,14 @@ void RollTotalsTest::secondRollInAMonthMovesOnlyNewTotals() {
   RollChoice choice;
   choice.categories = true;
   QVERIFY(RollStatisticalTotals(choice).ok);
-  CategoryRecord groceries = ReadCategory("Groceries");
+  CategoryRecord groceries = StoredCategory("Groceries");
   groceries.thisMonthTotal = 8.25;  // a posting after the first roll
   QVERIFY(UPDATECAT(&groceries, 1) == 0);
   QVERIFY(RollStatisticalTotals(choice).ok);
-  QCOMPARE(ReadCategory("Groceries").lastMonthTotal, 8.25);
-  QCOMPARE(ReadCategory("Groceries").thisMonthTotal, 0.0);
-  QCOMPARE(ReadCategory("Groceries").thisYearTotal, 1450.25);
-  QCOMPARE(ReadCategory("Groceries").changeCount, int16_t{6});
+  QCOMPARE(StoredCategory("Groceries").lastMonthTotal, 8.25);
+  QCOMPARE(StoredCategory("Groceries").thisMonthTotal, 0.0);
+  QCOMPARE(StoredCategory("Groceries").thisYearTotal, 1450.25);
+  QCOMPARE(StoredCategory("Groceries").changeCount, int16_t{6});
 }
 
 void RollTotalsTest::openingProposesYearlyRollInJanuaryOnly_data() {
@@ -357,14 +342,15 @@ void RollTotalsTest::openingProposesYearlyRollInJanuaryOnly() {
   QCOMPARE(dialog.windowTitle(), QStringLiteral("Roll Statistical Totals"));
   for (int id :
        {vor::roll::kCategoryTotals, vor::roll::kCompanyTotals, vor::roll::kBankAccountTotals}) {
-    QVERIFY(dialog.findChild<QCheckBox*>(Name(id))->isChecked());
+    QVERIFY(dialog.findChild<QCheckBox*>(ControlName(id))->isChecked());
   }
-  QCOMPARE(dialog.findChild<QCheckBox*>(Name(vor::roll::kYearlyTotals))->isChecked(), yearly);
+  QCOMPARE(dialog.findChild<QCheckBox*>(ControlName(vor::roll::kYearlyTotals))->isChecked(),
+           yearly);
 
   dialog.show();
   ClickOk(dialog);
   QCOMPARE(store_->Setting(QStringLiteral("LastRoll")), QString::number(month - 1));
-  QCOMPARE(ReadCategory("Salary").lastYearTotal, yearly ? 9000.0 : 36000.0);
+  QCOMPARE(StoredCategory("Salary").lastYearTotal, yearly ? 9000.0 : 36000.0);
 }
 
 void RollTotalsTest::nothingChosenIsRefused() {
@@ -375,13 +361,13 @@ void RollTotalsTest::nothingChosenIsRefused() {
   ClickOk(dialog);
   QCOMPARE(presenter_->TextNumbers(), std::vector<int>{vor::roll::kNothingToRoll});
   QVERIFY(dialog.isVisible());
-  QCOMPARE(dialog.focusWidget()->objectName(), Name(vor::roll::kCategoryTotals));
+  QCOMPARE(dialog.focusWidget()->objectName(), ControlName(vor::roll::kCategoryTotals));
   ExpectUnchanged();
   QCOMPARE(store_->Setting(QStringLiteral("LastRoll")), QStringLiteral("7"));
 }
 
 void RollTotalsTest::answeringNoChangesNothing() {
-  banktest::HintRecorder recorder(store_->document());
+  HintRecorder recorder(store_->document());
   CVor42Dialog dialog(store_->document());
   dialog.show();
   presenter_->Answer(vor::kAnswerNo);
@@ -400,12 +386,12 @@ void RollTotalsTest::openWindowsReloadFromTheBatchHint() {
   CVor2Form categories(store_->document());
   CVor7Form banks(store_->document());
   auto shown = [](QWidget& window, int id) {
-    return window.findChild<QLineEdit*>(Name(id))->text();
+    return window.findChild<QLineEdit*>(ControlName(id))->text();
   };
   QCOMPARE(shown(categories, vor::category::kStatsThisMonthId), QStringLiteral("120.50"));
   // Another workstation changes the account meanwhile; the bank window must not read it again
   // when only the categories roll.
-  QVERIFY(banktest::ChangeBank(3, [](BankRecord& bank) { bank.checksThisMonth = 500; }));
+  QVERIFY(ChangeBank(3, [](BankRecord& bank) { bank.checksThisMonth = 500; }));
 
   CVor42Dialog dialog(store_->document());
   dialog.show();
@@ -433,7 +419,7 @@ void RollTotalsTest::clearFieldsUnchecksEveryBox() {
   clear->trigger();
   for (int id : {vor::roll::kCategoryTotals, vor::roll::kCompanyTotals,
                  vor::roll::kBankAccountTotals, vor::roll::kYearlyTotals}) {
-    QVERIFY(!dialog.findChild<QCheckBox*>(Name(id))->isChecked());
+    QVERIFY(!dialog.findChild<QCheckBox*>(ControlName(id))->isChecked());
   }
   QVERIFY(dialog.findChild<QAction*>(QStringLiteral("cmd9003")));
 }
@@ -441,7 +427,7 @@ void RollTotalsTest::clearFieldsUnchecksEveryBox() {
 void RollTotalsTest::withoutRightOkIsDisabled() {
   store_->SignOnWithRights({0, 1, 2, 3, 4, 5, 6}, {0, 1, 2, 3, 5, 6});
   CVor42Dialog dialog(store_->document());
-  QVERIFY(!dialog.findChild<QPushButton*>(Name(1))->isEnabled());
+  QVERIFY(!dialog.findChild<QPushButton*>(ControlName(1))->isEnabled());
   dialog.accept();
   QCOMPARE(presenter_->TextNumbers(), std::vector<int>());
   ExpectUnchanged();
@@ -459,7 +445,7 @@ void RollTotalsTest::catalogRunsTheDialogModally() {
       });
   QVERIFY(ran);
   QCOMPARE(store_->Setting(QStringLiteral("LastRoll")), QStringLiteral("2"));
-  QCOMPARE(ReadCompany("City Water").lastMonthTotal, 42.17);
+  QCOMPARE(StoredCompany("City Water").lastMonthTotal, 42.17);
 }
 
 QTEST_MAIN(RollTotalsTest)

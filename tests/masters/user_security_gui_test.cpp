@@ -19,6 +19,7 @@
 #include "masters/security_ids.h"
 #include "masters/security_report_windows.h"
 #include "masters/user_security.h"
+#include "masters_test_support.h"
 #include "modal_helper.h"
 #include "resources/command_ids.h"
 #include "resources/string_ids.h"
@@ -30,11 +31,11 @@
 #include "store_sandbox.h"
 #include "voriobt.h"
 
+using namespace masterstest;
+
 namespace {
 
 using namespace vor::security;
-
-QString Name(int id) { return QStringLiteral("c%1").arg(id); }
 
 // Password field texts of the table that stand for an action rather than for typed text.
 const QString kKeepPlaceholder = QStringLiteral("<placeholder>");  // leave it as shown
@@ -52,24 +53,13 @@ SecurityRecord MakeUser(const char* name, const char* password, const std::vecto
   return user;
 }
 
-bool WriteUser(SecurityRecord user) { return WRITESEC(&user) == 0; }
-
-std::optional<SecurityRecord> ReadUser(const char* name) {
+SecurityRecord UserKey(const char* name) {
   SecurityRecord user{};
   std::strncpy(user.name, name, sizeof user.name - 1);
-  if (READSEC(&user, 0) != 0) return std::nullopt;
   return user;
 }
 
-// Every stored user's bytes in key order, to tell that nothing was written.
-std::vector<std::string> AllUsers() {
-  std::vector<std::string> users;
-  SecurityRecord user{};
-  for (int16_t result = STARTSEC(&user, 0, 0); result == 0; result = NEXTSEC(&user, 0, 0)) {
-    users.emplace_back(reinterpret_cast<const char*>(&user), sizeof user);
-  }
-  return users;
-}
+std::optional<SecurityRecord> ReadUser(const char* name) { return ReadStored(UserKey(name)); }
 
 std::string PasswordBytes(const SecurityRecord& user) {
   return std::string(user.password, sizeof user.password);
@@ -78,12 +68,7 @@ std::string PasswordBytes(const SecurityRecord& user) {
 // What the sign-on does to the user's record: read with a lock, one more changeCount, update with
 // release.
 bool SignOnInAnotherCopy(const char* name) {
-  SecurityRecord user{};
-  std::strncpy(user.name, name, sizeof user.name - 1);
-  if (READSEC(&user, 1) != 0) return false;
-  user.lastSignOn = 728000;
-  user.changeCount = static_cast<int16_t>(user.changeCount + 1);
-  return UPDATESEC(&user, 1) == 0;
+  return ChangeStored(UserKey(name), [](SecurityRecord& user) { user.lastSignOn = 728000; });
 }
 
 std::array<int16_t, 10> Entries(const int16_t (&values)[10]) {
@@ -97,23 +82,6 @@ std::array<int16_t, 10> EntriesOf(const std::vector<int>& set) {
   for (int index : set) entries[index] = 1;
   return entries;
 }
-
-// Another view on the document, keeping the hints it is given.
-class HintRecorder : public CVorView {
- public:
-  explicit HintRecorder(CVorDoc& document) : CVorView(document, 9900) {}
-  void OnUpdate(CVorView*, int code, const Hint& hint) override {
-    if (const auto* user = std::get_if<CVorDocSecHint>(&hint)) {
-      received.push_back({code, user->sender, QString::fromLatin1(user->name)});
-    }
-  }
-  struct Received {
-    int code;
-    int sender;
-    QString name;
-  };
-  std::vector<Received> received;
-};
 
 // What the user puts into the window before OK. The name is typed over the user shown; with
 // initialWindow -1 the window is cleared first, so that no radio is on.
@@ -129,7 +97,7 @@ struct Entry {
 
 }  // namespace
 
-class UserSecurityTest : public QObject {
+class UserSecurityTest : public QObject, public WindowTest<CVor40Form> {
   Q_OBJECT
 
  private slots:
@@ -162,47 +130,20 @@ class UserSecurityTest : public QObject {
   void registrationOffersBothWindows();
 
  private:
-  template <typename T>
-  T* Control(int id, CVor40Form* window = nullptr) {
-    T* control = (window ? window : window_.get())->findChild<T*>(Name(id));
-    if (!control) qFatal("no control %d", id);
-    return control;
-  }
-  void OpenWindow();
   void TypePassword(int id, const QString& text);
   void Fill(const Entry& entry);
-  void ClickOk();
-  QString FocusName() const;
-
-  std::unique_ptr<ScriptedPresenter> presenter_;
-  std::unique_ptr<StoreSandbox> store_;
-  std::unique_ptr<CVor40Form> window_;
   std::vector<int> opened_;
 };
 
 void UserSecurityTest::init() {
-  presenter_ = std::make_unique<ScriptedPresenter>();
-  store_ = std::make_unique<StoreSandbox>();
-  QVERIFY(store_->ok());
-  store_->SignOnWithAllRights();
+  QVERIFY(StartStore());
   opened_.clear();
   store_->document().SetWindowOpener([this](int number) { opened_.push_back(number); });
-  QVERIFY(WriteUser(MakeUser("ALICE", "SECRET", {0, 1, 4}, {0, 4}, 4)));
-  QVERIFY(WriteUser(MakeUser("BOB", "", {3}, {}, 3)));
+  QVERIFY(Write(MakeUser("ALICE", "SECRET", {0, 1, 4}, {0, 4}, 4)));
+  QVERIFY(Write(MakeUser("BOB", "", {3}, {}, 3)));
 }
 
-void UserSecurityTest::cleanup() {
-  window_.reset();
-  store_.reset();
-  presenter_.reset();
-  QCOMPARE(vortest::VisibleTopLevelWindows(), QStringList());
-}
-
-void UserSecurityTest::OpenWindow() {
-  window_ = std::make_unique<CVor40Form>(store_->document());
-  window_->show();
-  QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-}
+void UserSecurityTest::cleanup() { QCOMPARE(StopStore(), QStringList()); }
 
 void UserSecurityTest::TypePassword(int id, const QString& text) {
   auto* edit = Control<QLineEdit>(id);
@@ -235,13 +176,6 @@ void UserSecurityTest::Fill(const Entry& entry) {
   if (entry.initialWindow >= 0) {
     Control<QRadioButton>(kFirstInitialId + entry.initialWindow)->setChecked(true);
   }
-}
-
-void UserSecurityTest::ClickOk() { QTest::mouseClick(Control<QPushButton>(1), Qt::LeftButton); }
-
-QString UserSecurityTest::FocusName() const {
-  QWidget* focus = window_->focusWidget();
-  return focus ? focus->objectName() : QString();
 }
 
 // ---- Showing ------------------------------------------------------------------------------------
@@ -298,7 +232,7 @@ void UserSecurityTest::validationRefusesWithMessageAndFocus_data() {
   const Entry base;
   auto row = [&](const char* tag, Entry entry, int message, int focus) {
     QTest::newRow(tag) << entry.name << entry.password << entry.verify << entry.access
-                       << entry.update << entry.initialWindow << message << Name(focus);
+                       << entry.update << entry.initialWindow << message << ControlName(focus);
   };
   Entry e = base;
   e.name = QString();
@@ -359,7 +293,7 @@ void UserSecurityTest::validationRefusesWithMessageAndFocus() {
   QFETCH(int, message);
   QFETCH(QString, focus);
   OpenWindow();
-  const std::vector<std::string> before = AllUsers();
+  const std::vector<std::string> before = StoredBytes<SecurityRecord>();
   Entry entry;
   entry.name = name;
   entry.password = password;
@@ -371,7 +305,7 @@ void UserSecurityTest::validationRefusesWithMessageAndFocus() {
   ClickOk();
   QCOMPARE(presenter_->TextNumbers(), std::vector<int>{message});
   QCOMPARE(FocusName(), focus);
-  QVERIFY(AllUsers() == before);
+  QVERIFY(StoredBytes<SecurityRecord>() == before);
 }
 
 // ---- What a saved user holds
@@ -401,7 +335,7 @@ void UserSecurityTest::savedRightsKeepTheInvariants() {
   QFETCH(std::vector<int>, storedUpdate);
   // A stored user with entries the window never writes: bill updates without access, 7 to 9 set.
   SecurityRecord stale = MakeUser("DAVE", "", {0, 8}, {5, 6, 9}, 0);
-  QVERIFY(WriteUser(stale));
+  QVERIFY(Write(stale));
   OpenWindow();
   window_->onCommand(vor::command::kLastRecord);
   QCOMPARE(window_->shownName(), QStringLiteral("DAVE"));
@@ -527,7 +461,7 @@ void UserSecurityTest::typedNameIsTakenAsItStands() {
   QFETCH(QString, typed);
   QFETCH(int, message);
   OpenWindow();
-  const std::vector<std::string> before = AllUsers();
+  const std::vector<std::string> before = StoredBytes<SecurityRecord>();
   window_->selector()->lineEdit()->clear();
   QTest::keyClicks(window_->selector(), typed);
   TypePassword(kPasswordId, QStringLiteral("pw"));
@@ -535,11 +469,11 @@ void UserSecurityTest::typedNameIsTakenAsItStands() {
   ClickOk();
   if (message != 0) {
     QCOMPARE(presenter_->TextNumbers(), std::vector<int>{message});
-    QVERIFY(AllUsers() == before);
+    QVERIFY(StoredBytes<SecurityRecord>() == before);
     return;
   }
   QVERIFY(presenter_->TextNumbers().empty());
-  QCOMPARE(AllUsers().size(), before.size() + 1);
+  QCOMPARE(StoredBytes<SecurityRecord>().size(), before.size() + 1);
   QVERIFY(ReadUser(typed.toLatin1().constData()).has_value());
   QCOMPARE(window_->shownName(), typed);
 }
@@ -552,12 +486,12 @@ void UserSecurityTest::saveAfterSignOnsInBetweenIsRefusedUntilReloaded() {
   // The same user signs on twice in another copy of the program.
   QVERIFY(SignOnInAnotherCopy("ALICE"));
   QVERIFY(SignOnInAnotherCopy("ALICE"));
-  const std::vector<std::string> signedOn = AllUsers();
+  const std::vector<std::string> signedOn = StoredBytes<SecurityRecord>();
   QTest::mouseClick(Control<QCheckBox>(kFirstAccessId + 3), Qt::LeftButton);
   ClickOk();
   QCOMPARE(presenter_->TextNumbers(),
            (std::vector<int>{vor::text::kFileUpdateConcurrencyError, kTextSaveFailed}));
-  QVERIFY(AllUsers() == signedOn);
+  QVERIFY(StoredBytes<SecurityRecord>() == signedOn);
   QVERIFY(window_->fieldsChanged());
 
   // Selected again, it saves; the lock taken for the refused save was given back.
@@ -575,11 +509,11 @@ void UserSecurityTest::saveAfterSignOnsInBetweenIsRefusedUntilReloaded() {
 void UserSecurityTest::deleteAfterSignOnInBetweenIsRefusedUntilReloaded() {
   OpenWindow();
   QVERIFY(SignOnInAnotherCopy("ALICE"));
-  const std::vector<std::string> signedOn = AllUsers();
+  const std::vector<std::string> signedOn = StoredBytes<SecurityRecord>();
   window_->onCommand(vor::command::kDeleteRecord);
   // The same message as a refused save, and no question.
   QCOMPARE(presenter_->TextNumbers(), std::vector<int>{vor::text::kFileUpdateConcurrencyError});
-  QVERIFY(AllUsers() == signedOn);
+  QVERIFY(StoredBytes<SecurityRecord>() == signedOn);
   QVERIFY(window_->isRecordShown());
 
   // Selected again, it deletes; the lock taken for the refused delete was given back.
@@ -668,13 +602,13 @@ void UserSecurityTest::withoutUpdateRightNothingCanBeChanged() {
   QVERIFY(!window_->commandEnabled(vor::command::kClearFields));
   QVERIFY(!window_->commandEnabled(vor::command::kDeleteRecord));
   QVERIFY(window_->commandEnabled(vor::command::kNextRecord));
-  const std::vector<std::string> before = AllUsers();
+  const std::vector<std::string> before = StoredBytes<SecurityRecord>();
   QTest::mouseClick(Control<QCheckBox>(kFirstAccessId + 3), Qt::LeftButton);
   TypePassword(kPasswordId, QStringLiteral("abc"));
   QVERIFY(!window_->fieldsChanged());
   QVERIFY(!window_->Save());
   window_->onCommand(vor::command::kDeleteRecord);
-  QVERIFY(AllUsers() == before);
+  QVERIFY(StoredBytes<SecurityRecord>() == before);
   QVERIFY(window_->canClose());
   QVERIFY(presenter_->TextNumbers().empty());
 }
@@ -730,13 +664,14 @@ void UserSecurityTest::otherWindowFollowsChangesAndDeletes() {
   QVERIFY(!other.isRecordShown());
   QCOMPARE(other.selector()->findText(QStringLiteral("ALICE")), -1);
 
-  QCOMPARE(recorder.received.size(), size_t{3});
+  const auto hints = recorder.NamedHints<CVorDocSecHint>();
+  QCOMPARE(hints.size(), size_t{3});
   const std::array<int, 3> codes = {vor::hint::kChanged, vor::hint::kAdded, vor::hint::kDeleted};
   const std::array<const char*, 3> names = {"ALICE", "CAROL", "ALICE"};
-  for (size_t i = 0; i < recorder.received.size(); ++i) {
-    QCOMPARE(recorder.received[i].code, codes[i]);
-    QCOMPARE(recorder.received[i].sender, 40);
-    QCOMPARE(recorder.received[i].name, QString::fromLatin1(names[i]));
+  for (size_t i = 0; i < hints.size(); ++i) {
+    QCOMPARE(hints[i].code, codes[i]);
+    QCOMPARE(hints[i].sender, 40);
+    QCOMPARE(hints[i].name, QString::fromLatin1(names[i]));
   }
 }
 
@@ -747,7 +682,7 @@ void UserSecurityTest::reportsButtonOpensReportDefinition() {
   OpenWindow();
   QTest::mouseClick(Control<QPushButton>(kReportsId), Qt::LeftButton);
   QCOMPARE(opened_, std::vector<int>{vor::window::kReportDefinition});
-  QCOMPARE(FocusName(), Name(kNameId));
+  QCOMPARE(FocusName(), ControlName(kNameId));
 }
 
 void UserSecurityTest::registrationOffersBothWindows() {

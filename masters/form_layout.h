@@ -1,0 +1,48 @@
+// The pieces the master-file windows build their forms from: named controls, labels that lead to
+// their fields, entry fields, read-only displays, and the capitals rule of typed keys.
+#ifndef ORVANA_MASTERS_FORM_LAYOUT_H
+#define ORVANA_MASTERS_FORM_LAYOUT_H
+
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+namespace vor::form {
+
+// The object name of the control with the given id: "c101".
+QString ControlName(int id);
+
+// A label's text without its mnemonic marker ("&Name" gives "Name"), for an accessible name.
+QString Plain(const QString& text);
+
+// Gives widget the object name of id and the accessible name; returns widget.
+template <typename Widget>
+Widget* Named(Widget* widget, int id, const QString& accessibleName) {
+  widget->setObjectName(ControlName(id));
+  widget->setAccessibleName(accessibleName);
+  return widget;
+}
+
+// A label whose mnemonic puts the focus on buddy; parent may be null when a layout takes it.
+QLabel* BuddyLabel(const QString& text, QWidget* buddy, QWidget* parent = nullptr);
+
+// An entry field "c<id>" taking at most maxLength characters, named for screen readers by label
+// (its mnemonic marker dropped).
+QLineEdit* MakeEdit(QWidget* parent, int id, const QString& label, int maxLength);
+
+// Makes edit a display rather than an entry: read-only, in the window's colour, as read-only
+// fields are on the desktop.
+void ShowAsDisplay(QLineEdit* edit);
+
+// A statistics display "c<id>": read-only (ShowAsDisplay), passed over by Tab and reached by a
+// click, a number aligned on the right.
+QLineEdit* MakeDisplay(QWidget* parent, int id, const QString& accessibleName, bool number);
+
+// Letters a to z in capitals; every other character stays as typed.
+QString CapitalsAtoZ(const QString& text);
+
+}  // namespace vor::form
+
+#endif  // ORVANA_MASTERS_FORM_LAYOUT_H
