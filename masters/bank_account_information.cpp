@@ -45,7 +45,7 @@ bool BankAccountHasActivity(const BankRecord& bank) {
 }
 
 CVor6Form::CVor6Form(CVorDoc& document, QWidget* parent)
-    : RecordWindow(document, BankWindowSpec(vor::window::kBankAccountInformation), parent) {
+    : RecordWindow(document, BankWindowSettings(vor::window::kBankAccountInformation), parent) {
   QComboBox* bankId = Named(selector(), kBankIdSelector, QStringLiteral("Bank ID"));
   bankId->setMinimumContentsLength(4);
   bankId->setMaximumWidth(fontMetrics().averageCharWidth() * 12);

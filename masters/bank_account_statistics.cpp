@@ -155,7 +155,7 @@ QGroupBox* MakeTotalsGroup(QWidget* parent, const QString& title, const TotalDis
 }  // namespace
 
 CVor7Form::CVor7Form(CVorDoc& document, QWidget* parent)
-    : StatisticsWindow(document, BankWindowSpec(vor::window::kBankAccountStatistics), parent) {
+    : StatisticsWindow(document, BankWindowSettings(vor::window::kBankAccountStatistics), parent) {
   QComboBox* account = Named(selector(), kAccountSelector, QStringLiteral("Account"));
   account->setMinimumContentsLength(33);
   account->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

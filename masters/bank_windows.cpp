@@ -20,20 +20,28 @@ void RegisterBankWindows(WindowCatalog& catalog) {
   catalog.dialogs[vor::window::kRollTotals] = RunRollTotalsDialog;
 }
 
-RecordWindowSpec BankWindowSpec(int templateNumber) {
+namespace {
+
+// Senders of the reconciliation windows' bank hints.
+constexpr int16_t kReconcileSender = 8;
+constexpr int16_t kUnclearedItemsSender = 9;
+
+}  // namespace
+
+RecordWindowSettings BankWindowSettings(int templateNumber) {
   const bool statistics = templateNumber == vor::window::kBankAccountStatistics;
-  RecordWindowSpec spec{.templateNumber = templateNumber,
-                        .titleText = statistics ? vor::text::kBankAccountStatisticsTitle
-                                                : vor::text::kBankAccountInformationTitle,
-                        .kind = RecordKind::kBank,
-                        .updateRight = vor::right::kBankAccount,
-                        .messages = vor::bank::kBankMessages,
-                        .hasOkButton = !statistics,
-                        .selectorAcceptsTyping = !statistics,
-                        .addsKeyOnAddedHint = statistics,
-                        .menuNoun = QStringLiteral("Account")};
+  RecordWindowSettings settings{.templateNumber = templateNumber,
+                                .titleText = statistics ? vor::text::kBankAccountStatisticsTitle
+                                                        : vor::text::kBankAccountInformationTitle,
+                                .kind = RecordKind::kBank,
+                                .updateRight = vor::right::kBankAccount,
+                                .messages = vor::bank::kBankMessages,
+                                .hasOkButton = !statistics,
+                                .selectorAcceptsTyping = !statistics,
+                                .addsKeyOnAddedHint = statistics,
+                                .menuNoun = QStringLiteral("Account")};
   // The reconciliation dialogs change the account the information window shows while it waits
   // for them; it takes up their changes itself when they return.
-  if (!statistics) spec.ignoredBankSenders = {8, 9};
-  return spec;
+  if (!statistics) settings.ignoredBankSenders = {kReconcileSender, kUnclearedItemsSender};
+  return settings;
 }

@@ -13,6 +13,6 @@ void RegisterBankWindows(WindowCatalog& catalog);
 // The record window settings of a bank window: the bank file, update right 2, the bank messages
 // and menu words. templateNumber is 600, which accepts typed ids, has OK and ignores the hints of
 // the reconciliation dialogs, or 700, a pick list without OK that lists accounts added elsewhere.
-RecordWindowSpec BankWindowSpec(int templateNumber);
+RecordWindowSettings BankWindowSettings(int templateNumber);
 
 #endif  // ORVANA_MASTERS_BANK_WINDOWS_H

@@ -36,7 +36,7 @@ bool IsBlank(const QString& text) { return text.trimmed().isEmpty(); }
 }  // namespace
 
 CVor1Form::CVor1Form(CVorDoc& document, QWidget* parent)
-    : RecordWindow(document, CategoryWindowSpec(vor::window::kCategoryInformation), parent) {
+    : RecordWindow(document, CategoryWindowSettings(vor::window::kCategoryInformation), parent) {
   BuildLayout();
   Open();
 }

@@ -68,7 +68,7 @@ void AddLabelled(QGridLayout* grid, const QString& label, QLineEdit* display, in
 }  // namespace
 
 CVor2Form::CVor2Form(CVorDoc& document, QWidget* parent)
-    : StatisticsWindow(document, CategoryWindowSpec(vor::window::kCategoryStatistics), parent) {
+    : StatisticsWindow(document, CategoryWindowSettings(vor::window::kCategoryStatistics), parent) {
   BuildLayout();
   Open();
 }

@@ -22,7 +22,7 @@ void RegisterCategoryWindows(WindowCatalog& catalog) {
   };
 }
 
-RecordWindowSpec CategoryWindowSpec(int templateNumber) {
+RecordWindowSettings CategoryWindowSettings(int templateNumber) {
   const bool statistics = templateNumber == vor::window::kCategoryStatistics;
   return {.templateNumber = templateNumber,
           .titleText = statistics ? vor::text::kCategoryStatisticsTitle

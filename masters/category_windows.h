@@ -13,6 +13,6 @@ void RegisterCategoryWindows(WindowCatalog& catalog);
 // The record window settings of a category window: the category file, update right 0, the
 // category messages and menu words. templateNumber is 100, which accepts typed names and has OK,
 // or 200, a pick list without OK that lists the categories added elsewhere.
-RecordWindowSpec CategoryWindowSpec(int templateNumber);
+RecordWindowSettings CategoryWindowSettings(int templateNumber);
 
 #endif  // ORVANA_MASTERS_CATEGORY_WINDOWS_H

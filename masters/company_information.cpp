@@ -45,7 +45,7 @@ QPushButton* MakeLeadOnButton(QWidget* parent, int id, const QString& text) {
 }  // namespace
 
 CVor3Form::CVor3Form(CVorDoc& document, QWidget* parent)
-    : RecordWindow(document, CompanyWindowSpec(vor::window::kCompanyInformation), parent) {
+    : RecordWindow(document, CompanyWindowSettings(vor::window::kCompanyInformation), parent) {
   QComboBox* name = vor::form::Named(selector(), ids::kName, QStringLiteral("Name"));
   name->setMinimumWidth(name->fontMetrics().averageCharWidth() * (kNameLimit + 1) + 40);
   QLabel* nameLabel = vor::form::BuddyLabel(QStringLiteral("Name"), name, this);

@@ -62,7 +62,7 @@ QCheckBox* MakeCheckBox(QWidget* parent, int id, const QString& text) {
 }  // namespace
 
 CVor4Form::CVor4Form(CVorDoc& document, QWidget* parent)
-    : RecordWindow(document, CompanyWindowSpec(vor::window::kCompanySpecialOptions), parent),
+    : RecordWindow(document, CompanyWindowSettings(vor::window::kCompanySpecialOptions), parent),
       noCategoryText_(LoadText(vor::text::kNoCategory, "No Category")) {
   QComboBox* company = vor::form::Named(selector(), ids::kCompany, QStringLiteral("Company"));
   company->setMinimumWidth(company->fontMetrics().averageCharWidth() * 31 + 40);

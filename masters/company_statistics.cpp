@@ -164,7 +164,7 @@ int DisplayWidth(ValueKind kind) {
 }  // namespace
 
 CVor5Form::CVor5Form(CVorDoc& document, QWidget* parent)
-    : StatisticsWindow(document, CompanyWindowSpec(vor::window::kCompanyStatistics), parent) {
+    : StatisticsWindow(document, CompanyWindowSettings(vor::window::kCompanyStatistics), parent) {
   QComboBox* name = vor::form::Named(selector(), ids::kName, QStringLiteral("Name"));
   name->setMinimumWidth(name->fontMetrics().averageCharWidth() * 31 + 40);
   QLabel* nameLabel = vor::form::BuddyLabel(QStringLiteral("Name"), name, this);

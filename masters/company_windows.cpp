@@ -42,7 +42,7 @@ int TitleTextOf(int templateNumber) {
 
 }  // namespace
 
-RecordWindowSpec CompanyWindowSpec(int templateNumber) {
+RecordWindowSettings CompanyWindowSettings(int templateNumber) {
   const bool information = templateNumber == vor::window::kCompanyInformation;
   const bool statistics = templateNumber == vor::window::kCompanyStatistics;
   return {.templateNumber = templateNumber,

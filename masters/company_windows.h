@@ -21,7 +21,7 @@ void RegisterCompanyWindows(WindowCatalog& catalog);
 // messages, the company menu words, the template's title. templateNumber is 300, 400 or 500; the
 // information window accepts typed names and has OK, special options has OK on a pick list,
 // statistics has neither.
-RecordWindowSpec CompanyWindowSpec(int templateNumber);
+RecordWindowSettings CompanyWindowSettings(int templateNumber);
 
 // A company may not be deleted while it has unpaid or disputed bills or payments this month or
 // this year (the totals compared to the cent).

@@ -18,10 +18,11 @@
 
 namespace {
 
-KeyStyle StyleOf(const RecordWindowSpec& spec) {
-  if (spec.kind != RecordKind::kBank) return KeyStyle::kName;
+KeyStyle StyleOf(const RecordWindowSettings& settings) {
+  if (settings.kind != RecordKind::kBank) return KeyStyle::kName;
   // Bank account information lists bare ids; every other bank window lists id and description.
-  return spec.templateNumber == 600 ? KeyStyle::kBankId : KeyStyle::kBankIdDescription;
+  return settings.templateNumber == vor::window::kBankAccountInformation ? KeyStyle::kBankId
+                                                                       : KeyStyle::kBankIdDescription;
 }
 
 const QCollator& SelectorCollator() {
@@ -37,15 +38,15 @@ const QCollator& SelectorCollator() {
 
 }  // namespace
 
-RecordWindow::RecordWindow(CVorDoc& document, RecordWindowSpec spec, QWidget* parent)
-    : CVorView(document, spec.templateNumber, parent),
-      spec_(std::move(spec)),
-      file_(FileOfKind(spec_.kind)),
+RecordWindow::RecordWindow(CVorDoc& document, RecordWindowSettings settings, QWidget* parent)
+    : CVorView(document, settings.templateNumber, parent),
+      settings_(std::move(settings)),
+      file_(FileOfKind(settings_.kind)),
       shown_(file_.NewBuffer()) {
-  setObjectName(QStringLiteral("d%1").arg(spec_.templateNumber));
-  setWindowTitle(TitleText(spec_.titleText));
+  setObjectName(QStringLiteral("d%1").arg(settings_.templateNumber));
+  setWindowTitle(TitleText(settings_.titleText));
   selector_ = new QComboBox(this);
-  selector_->setEditable(spec_.selectorAcceptsTyping);
+  selector_->setEditable(settings_.selectorAcceptsTyping);
   selector_->setInsertPolicy(QComboBox::NoInsert);
   selector_->setMaxVisibleItems(20);
   // An editable combo box completes typed text case-blind and, when it loses focus, picks the
@@ -56,13 +57,13 @@ RecordWindow::RecordWindow(CVorDoc& document, RecordWindowSpec spec, QWidget* pa
     disconnect(edit, &QLineEdit::editingFinished, selector_, nullptr);
   }
   if (QLineEdit* edit = selector_->lineEdit()) {
-    if (spec_.kind == RecordKind::kBank) {
+    if (settings_.kind == RecordKind::kBank) {
       edit->setMaxLength(2);
     } else {
       edit->setMaxLength(30);
     }
     // Typing a key is an edit: it makes a new record on OK.
-    if (spec_.typedKeyIsEdit) {
+    if (settings_.typedKeyIsEdit) {
       connect(edit, &QLineEdit::textEdited, this, [this] { MarkFieldsChanged(); });
     }
   }
@@ -75,7 +76,7 @@ RecordWindow::~RecordWindow() {
   if (QLineEdit* edit = selector_->lineEdit()) QObject::disconnect(edit, nullptr, this, nullptr);
 }
 
-bool RecordWindow::canUpdate() const { return document().CanUpdate(spec_.updateRight); }
+bool RecordWindow::canUpdate() const { return document().CanUpdate(settings_.updateRight); }
 
 QString RecordWindow::shownKeyText() const { return shownKey_.value_or(QString()); }
 
@@ -89,7 +90,7 @@ void RecordWindow::Open() {
   ApplyUpdateRight();
   FillSelector();
   QString wanted;
-  if (!spec_.opensOnFirstRecord) {
+  if (!settings_.opensOnFirstRecord) {
     if (QString* current = file_.CurrentOf(document())) wanted = *current;
   }
   int index = -1;
@@ -125,7 +126,7 @@ void RecordWindow::ApplyUpdateRight() {
 void RecordWindow::FillSelector() {
   loading_ = true;
   selector_->clear();
-  const KeyStyle style = StyleOf(spec_);
+  const KeyStyle style = StyleOf(settings_);
   const bool keyOnly = !file_.walkNeedsRecord(style);
   RecordBuffer record = file_.NewBuffer();
   QStringList keys;
@@ -197,7 +198,7 @@ bool RecordWindow::LoadKey(const QString& keyText) {
 
 void RecordWindow::ShowLoaded(const RecordBuffer& record) {
   shown_ = record;
-  const QString keyText = file_.KeyText(record, StyleOf(spec_));
+  const QString keyText = file_.KeyText(record, StyleOf(settings_));
   shownKey_ = keyText;
   if (selector_->currentText() != keyText) SelectKey(keyText);
   ShowFields(record);
@@ -247,7 +248,7 @@ void RecordWindow::Clear(bool focusSelector) {
 
 // File errors name a bank account by its id alone, whatever its window lists.
 QString RecordWindow::FileErrorKey(const RecordBuffer& record) const {
-  return file_.KeyText(record, spec_.kind == RecordKind::kBank ? KeyStyle::kBankId : KeyStyle::kName);
+  return file_.KeyText(record, settings_.kind == RecordKind::kBank ? KeyStyle::kBankId : KeyStyle::kName);
 }
 
 bool RecordWindow::KeyExists(const QString& keyText) const {
@@ -267,13 +268,13 @@ bool RecordWindow::Save() {
   auto failed = [&](int operation, bool unlock) {
     FileErrorMessage(this, operation, fileText, &key);
     if (unlock) file_.Unlock(record);
-    GeneralErrorMessage(this, spec_.messages.saveFailed, vor::MessageButtons::Ok);
+    GeneralErrorMessage(this, settings_.messages.saveFailed, vor::MessageButtons::Ok);
     return false;
   };
   const int16_t found = file_.Read(record, true);
   if (found != 0 && found != 1) return failed(vor::text::kFileReadError, false);
   const bool isNew = found == 1;
-  if (isNew && !spec_.createsMissingRecord) return failed(vor::text::kFileUpdateError, false);
+  if (isNew && !settings_.createsMissingRecord) return failed(vor::text::kFileUpdateError, false);
   if (isNew) {
     record.Zero();
     file_.SetKey(record, keyText);
@@ -297,7 +298,7 @@ bool RecordWindow::Save() {
   RecordBuffer stored = file_.NewBuffer();
   std::memcpy(stored.data(), record.data(), stored.size());
   if (file_.Read(stored, false) == 0) record = stored;
-  const QString shownText = file_.KeyText(record, StyleOf(spec_));
+  const QString shownText = file_.KeyText(record, StyleOf(settings_));
   if (isNew) InsertSorted(shownText);
   shown_ = record;
   shownKey_ = shownText;
@@ -321,7 +322,7 @@ void RecordWindow::DeleteSelected() {
   if (!canUpdate()) return;
   const int index = selector_->currentIndex();
   if (index < 0 || !shownKey_) {
-    InputErrorMessage(this, spec_.messages.nothingSelected);
+    InputErrorMessage(this, settings_.messages.nothingSelected);
     selector_->setFocus();
     return;
   }
@@ -334,19 +335,19 @@ void RecordWindow::DeleteSelected() {
     return;
   }
   if (file_.ChangeCount(record) != loadedChangeCount_) {
-    FileErrorMessage(this, spec_.messages.deleteConcurrency, fileText, &key);
+    FileErrorMessage(this, settings_.messages.deleteConcurrency, fileText, &key);
     file_.Unlock(record);
     return;
   }
-  if (spec_.messages.hasActivity != 0 && HasActivity(record)) {
-    InputErrorMessage(this, spec_.messages.hasActivity);
+  if (settings_.messages.hasActivity != 0 && HasActivity(record)) {
+    InputErrorMessage(this, settings_.messages.hasActivity);
     selector_->setFocus();
     file_.Unlock(record);
     return;
   }
   // The delete question names a bank account by its id and description.
   const QString named = file_.KeyText(record, KeyStyle::kBankIdDescription);
-  if (ConfirmMessage(this, spec_.messages.deleteConfirm, vor::MessageButtons::OkCancel, &named) !=
+  if (ConfirmMessage(this, settings_.messages.deleteConfirm, vor::MessageButtons::OkCancel, &named) !=
       vor::kAnswerOk) {
     file_.Unlock(record);
     return;
@@ -357,7 +358,7 @@ void RecordWindow::DeleteSelected() {
     return;
   }
   document().Broadcast(this, vor::hint::kDeleted, file_.MakeHint(senderNumber(), record));
-  RemoveKey(file_.KeyText(record, StyleOf(spec_)));
+  RemoveKey(file_.KeyText(record, StyleOf(settings_)));
   Clear(true);
 }
 
@@ -366,7 +367,7 @@ void RecordWindow::DeleteSelected() {
 void RecordWindow::Navigate(int commandId) {
   const int count = selector_->count();
   if (count == 0) {
-    InputErrorMessage(this, spec_.messages.emptyList);
+    InputErrorMessage(this, settings_.messages.emptyList);
     selector_->setFocus();
     return;
   }
@@ -383,7 +384,7 @@ void RecordWindow::Navigate(int commandId) {
       if (current >= 1) {
         target = current - 1;
       } else {
-        InputErrorMessage(this, spec_.messages.noPrevious);
+        InputErrorMessage(this, settings_.messages.noPrevious);
         return;
       }
       break;
@@ -391,7 +392,7 @@ void RecordWindow::Navigate(int commandId) {
       if (current + 1 < count) {
         target = current + 1;  // nothing selected: the first entry
       } else {
-        InputErrorMessage(this, spec_.messages.noNext);
+        InputErrorMessage(this, settings_.messages.noNext);
         return;
       }
       break;
@@ -407,8 +408,8 @@ void RecordWindow::Navigate(int commandId) {
 // ---- Closing ---------------------------------------------------------------------------------
 
 bool RecordWindow::canClose() {
-  if (!spec_.hasOkButton || !fieldsChanged_) return true;
-  return ConfirmMessage(this, spec_.messages.unsavedChanges, vor::MessageButtons::YesNo) !=
+  if (!settings_.hasOkButton || !fieldsChanged_) return true;
+  return ConfirmMessage(this, settings_.messages.unsavedChanges, vor::MessageButtons::YesNo) !=
          vor::kAnswerNo;
 }
 
@@ -428,7 +429,7 @@ void RecordWindow::CloseWindow() {
 bool RecordWindow::handlesCommand(int commandId) const {
   switch (commandId) {
     case vor::command::kClearFields:
-      return spec_.hasOkButton;
+      return settings_.hasOkButton;
     case vor::command::kDeleteRecord:
     case vor::command::kFirstRecord:
     case vor::command::kPreviousRecord:
@@ -443,7 +444,7 @@ bool RecordWindow::handlesCommand(int commandId) const {
 bool RecordWindow::commandEnabled(int commandId) const {
   switch (commandId) {
     case vor::command::kClearFields:
-      return spec_.hasOkButton && canUpdate();
+      return settings_.hasOkButton && canUpdate();
     case vor::command::kDeleteRecord:
       return canUpdate();
     default:
@@ -474,11 +475,11 @@ void RecordWindow::onCommand(int commandId) {
 std::vector<CVorView::Menu> RecordWindow::windowMenus() const {
   Menu edit;
   edit.title = QStringLiteral("&Edit");
-  if (spec_.hasOkButton) {
+  if (settings_.hasOkButton) {
     edit.items.push_back({vor::command::kClearFields, QStringLiteral("&Clear Fields"),
                           QKeySequence(Qt::CTRL | Qt::Key_C)});
   }
-  const QString& noun = spec_.menuNoun;
+  const QString& noun = settings_.menuNoun;
   edit.items.push_back({vor::command::kDeleteRecord, QStringLiteral("&Delete ") + noun, {}});
   edit.items.push_back({0, {}, {}});
   edit.items.push_back({vor::command::kFirstRecord, QStringLiteral("&First ") + noun,
@@ -509,12 +510,12 @@ void RecordWindow::OnUpdate(CVorView* sender, int code, const Hint& hint) {
   RecordBuffer key;
   int16_t hintSender = 0;
   if (file_.KeyOfHint(hint, &key, &hintSender)) {
-    for (int16_t ignored : spec_.ignoredBankSenders) {
+    for (int16_t ignored : settings_.ignoredBankSenders) {
       if (hintSender == ignored) return;
     }
     switch (code) {
       case vor::hint::kAdded:
-        if (spec_.addsKeyOnAddedHint) InsertSorted(file_.KeyText(key, StyleOf(spec_)));
+        if (settings_.addsKeyOnAddedHint) InsertSorted(file_.KeyText(key, StyleOf(settings_)));
         break;
       case vor::hint::kChanged:
         if (HintNamesShown(hint)) ReloadShown();
@@ -542,11 +543,11 @@ void RecordWindow::OnUpdate(CVorView* sender, int code, const Hint& hint) {
     return;
   }
   if (const auto* checks = std::get_if<CVorDocChkHint>(&hint)) {
-    const bool carriesCheckTotals = spec_.kind == RecordKind::kCategory ||
-                                    spec_.kind == RecordKind::kCompany ||
-                                    spec_.kind == RecordKind::kBank;
+    const bool carriesCheckTotals = settings_.kind == RecordKind::kCategory ||
+                                    settings_.kind == RecordKind::kCompany ||
+                                    settings_.kind == RecordKind::kBank;
     if (code != vor::hint::kChanged || !carriesCheckTotals) return;
-    if (spec_.kind == RecordKind::kBank && checks->bankId != shown_.as<BankRecord>().bankId) return;
+    if (settings_.kind == RecordKind::kBank && checks->bankId != shown_.as<BankRecord>().bankId) return;
     ReloadShown();
     return;
   }
@@ -562,7 +563,7 @@ void RecordWindow::OnUpdate(CVorView* sender, int code, const Hint& hint) {
 bool RecordWindow::LockShownForChange(RecordBuffer& record) {
   record = file_.NewBuffer();
   if (!shownKey_) {
-    InputErrorMessage(this, spec_.messages.nothingSelected);
+    InputErrorMessage(this, settings_.messages.nothingSelected);
     selector_->setFocus();
     return false;
   }

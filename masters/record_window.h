@@ -20,7 +20,7 @@ class QPushButton;
 
 // What differs between the record windows. Every member has a default, so that a window names
 // only its own settings in a designated initializer.
-struct RecordWindowSpec {
+struct RecordWindowSettings {
   int templateNumber = 0;          // 100 for category information; the window is named "d100"
   int titleText = 0;               // the window title: the first line of this template string
   RecordKind kind = RecordKind::kCategory;
@@ -43,7 +43,7 @@ class RecordWindow : public CVorView {
   Q_OBJECT
 
  public:
-  RecordWindow(CVorDoc& document, RecordWindowSpec spec, QWidget* parent = nullptr);
+  RecordWindow(CVorDoc& document, RecordWindowSettings settings, QWidget* parent = nullptr);
   ~RecordWindow() override;
 
   // The pattern's commands: Clear Fields (57632), Delete (9041), First/Prev/Next/Last (9043-9046).
@@ -69,7 +69,7 @@ class RecordWindow : public CVorView {
   int16_t loadedChangeCount() const { return loadedChangeCount_; }
   bool fieldsChanged() const { return fieldsChanged_; }
   bool canUpdate() const;
-  const RecordWindowSpec& spec() const { return spec_; }
+  const RecordWindowSettings& settings() const { return settings_; }
   const RecordFile& file() const { return file_; }
 
  protected:
@@ -146,7 +146,7 @@ class RecordWindow : public CVorView {
   void ApplyUpdateRight();
   QString FileErrorKey(const RecordBuffer& record) const;
 
-  RecordWindowSpec spec_;
+  RecordWindowSettings settings_;
   const RecordFile& file_;
   QComboBox* selector_ = nullptr;
   RecordBuffer shown_;

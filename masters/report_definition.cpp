@@ -29,7 +29,7 @@ namespace {
 using namespace vor::form;
 using namespace vor::report;
 
-RecordWindowSpec DefinitionSpec() {
+RecordWindowSettings DefinitionSettings() {
   return {.templateNumber = vor::window::kReportDefinition,
           .titleText = vor::text::kReportDefinitionTitle,
           .kind = RecordKind::kReport,
@@ -52,7 +52,7 @@ constexpr int kAccessLayout[2][4] = {{4, 0, 1, 2}, {5, 6, 3, -1}};
 }  // namespace
 
 CVor44Form::CVor44Form(CVorDoc& document, QWidget* parent)
-    : RecordWindow(document, DefinitionSpec(), parent) {
+    : RecordWindow(document, DefinitionSettings(), parent) {
   BuildLayout();
   Open();
 }

@@ -31,7 +31,7 @@ namespace {
 using namespace vor::form;
 using namespace vor::security;
 
-RecordWindowSpec UserSpec() {
+RecordWindowSettings UserWindowSettings() {
   return {.templateNumber = vor::window::kUserSecurity,
           .titleText = vor::text::kUserSecurityTitle,
           .kind = kSecurityRecordKind,
@@ -58,7 +58,7 @@ constexpr int kPlaceholderLength = 8;
 }  // namespace
 
 CVor40Form::CVor40Form(CVorDoc& document, QWidget* parent)
-    : RecordWindow(document, UserSpec(), parent) {
+    : RecordWindow(document, UserWindowSettings(), parent) {
   BuildLayout();
   Open();
 }

@@ -11,8 +11,8 @@
  *
  * Records are packed, little-endian, without gaps. Texts are zero-terminated inside their fixed field.
  * Amounts are 8-byte IEEE doubles kept to whole cents; dates are DayNumbers (1 January of year 1 is
- * day 1; 0 means no date). Every record but the history stub ends in changeCount: 1 when first written,
- * one more on every update.
+ * day 1; 0 means no date). Every record ends in changeCount: 1 when first written, one more on
+ * every update.
  *
  * This header compiles as C (C11) and as C++ and includes no Qt.
  */

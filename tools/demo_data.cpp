@@ -969,7 +969,8 @@ class DemoBuilder {
     return PostToCategories(item, day, 1, TextOf(item.payeeName));
   }
 
-  // Voids a posted item on day: every figure it moved goes back, and the item becomes the stub.
+  // Voids a posted item on day: every figure it moved goes back, and the item keeps its key with a
+  // zero amount and the payee "Voided".
   bool Void(HistoryRecord& item, DayNumber day) {
     BankRecord* bank = FindBank(item.bankId);
     if (!bank) return Fail("the demonstration tables void an item of an unknown bank account");
