@@ -59,6 +59,10 @@ class Engine {
   // Opens path. 12 when it does not exist, 30 when it is not a data file of this store, 51 when its
   // owner name differs from owner (an unprotected file takes any owner).
   virtual Status Open(const std::string& path, std::string_view owner, EngineFile** file) = 0;
+  // Removes a closed data file and whatever the engine keeps beside it; a missing file is no error.
+  virtual void Remove(const std::string& path) = 0;
+  // Puts the closed data file from in the place of the closed data file to, in one rename.
+  virtual Status Replace(const std::string& from, const std::string& to) = 0;
   virtual Status Close(EngineFile* file) = 0;
   // Protects the file with an owner name; 50 when it has one already.
   virtual Status SetOwner(EngineFile* file, std::string_view owner) = 0;

@@ -22,11 +22,6 @@ constexpr rlim_t kFileHandlesWanted = 30;
 
 bool Flag(int16_t value) { return value != 0; }
 
-void RemoveWithSideFiles(const std::string& path) {
-  ::unlink(path.c_str());
-  for (const char* suffix : {"-journal", "-wal", "-shm"}) ::unlink((path + suffix).c_str());
-}
-
 // A backup file written beside its final name and renamed into place when complete, so a failed
 // backup never destroys the previous one.
 class BackupWriter {
@@ -362,17 +357,17 @@ int16_t KeyedFile::Restore(int16_t noPrompt) {
   // The records go into a new file beside the data file, which replaces it only when complete.
   const std::string target = DataPath();
   const std::string staging = target + ".restore";
-  RemoveWithSideFiles(staging);
+  RecordManager& manager = State().manager;
+  manager.RemoveFile(staging);
   if (CreateFile(staging, false) != 0) {
     std::fclose(backup);
-    RemoveWithSideFiles(staging);
+    manager.RemoveFile(staging);
     return finish(-1);
   }
-  RecordManager& manager = State().manager;
   Status status = manager.Open(main_.position, staging, Owner(), kOpenBulkLoad);
   if (status != kStatusSuccess) {
     std::fclose(backup);
-    RemoveWithSideFiles(staging);
+    manager.RemoveFile(staging);
     return finish(Error(kTextOpenError, status));
   }
   main_.open = true;
@@ -395,12 +390,10 @@ int16_t KeyedFile::Restore(int16_t noPrompt) {
   if (status != kStatusSuccess && result == 0) result = Error(kTextCloseError, status);
   std::fill(main_.savedImage.begin(), main_.savedImage.end(), 0);
   if (result == 0) {
-    RemoveWithSideFiles(target + "-journal");
-    if (std::rename(staging.c_str(), target.c_str()) != 0) {
-      result = Error(kTextCreateError, kStatusFileCreationIoError);
-    }
+    status = manager.ReplaceFile(staging, target);
+    if (status != kStatusSuccess) result = Error(kTextCreateError, status);
   }
-  RemoveWithSideFiles(staging);  // after the rename only its empty journal is left to clear
+  if (result != 0) manager.RemoveFile(staging);
   return finish(result);
 }
 

@@ -87,6 +87,17 @@ Status RecordManager::Create(const std::string& path, std::span<const uint8_t> d
   return engine_->Create(path, layout, description);
 }
 
+void RecordManager::RemoveFile(const std::string& path) {
+  if (!started_ || openCounts_.count(path)) return;
+  engine_->Remove(path);
+}
+
+Status RecordManager::ReplaceFile(const std::string& from, const std::string& to) {
+  if (!started_) return kStatusManagerInactive;
+  if (openCounts_.count(from) || openCounts_.count(to)) return kStatusFileAccessDenied;
+  return engine_->Replace(from, to);
+}
+
 Status RecordManager::SetOwner(Position& position, std::string_view owner) {
   if (!started_) return kStatusManagerInactive;
   if (!position.isOpen()) return kStatusFileNotOpen;

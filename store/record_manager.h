@@ -59,6 +59,10 @@ class RecordManager {
   [[nodiscard]] Status Close(Position& position);
   // Operation 14: creates (replacing) path from a file description block.
   [[nodiscard]] Status Create(const std::string& path, std::span<const uint8_t> description);
+  // Removes a data file that no position has open (with whatever the engine keeps beside it).
+  void RemoveFile(const std::string& path);
+  // Puts the data file from in the place of to; neither may be open (46 otherwise).
+  [[nodiscard]] Status ReplaceFile(const std::string& from, const std::string& to);
   // Operation 29.
   [[nodiscard]] Status SetOwner(Position& position, std::string_view owner);
 

@@ -268,6 +268,21 @@ class SqliteEngine final : public Engine {
     return kStatusSuccess;
   }
 
+  void Remove(const std::string& path) override {
+    ::unlink(path.c_str());
+    RemoveSideFiles(path);
+  }
+
+  Status Replace(const std::string& from, const std::string& to) override {
+    // A journal of the replaced file must never meet the new one.
+    RemoveSideFiles(to);
+    if (std::rename(from.c_str(), to.c_str()) != 0) {
+      return errno == ENOSPC ? kStatusDiskFull : kStatusFileCreationIoError;
+    }
+    RemoveSideFiles(from);
+    return kStatusSuccess;
+  }
+
   Status Close(EngineFile* engineFile) override {
     for (auto it = files_.begin(); it != files_.end(); ++it) {
       if (it->get() != engineFile) continue;
