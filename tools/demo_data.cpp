@@ -610,16 +610,6 @@ constexpr ReportPlan kReports[] = {
 
 // ---- Building the set ---------------------------------------------------------------------------
 
-struct DemoSet {
-  std::vector<CategoryRecord> categories;
-  std::vector<CompanyRecord> companies;
-  std::vector<BankRecord> banks;
-  std::vector<InvoiceRecord> invoices;
-  std::vector<HistoryRecord> history;
-  std::vector<CheckFormRecord> checkForms;
-  std::vector<SecurityRecord> users;
-  std::vector<ReportRecord> reports;
-};
 
 // One history item before its check number and postings are known.
 struct ItemPlan {
@@ -666,7 +656,7 @@ class DemoBuilder {
     return true;
   }
 
-  const DemoSet& set() const { return set_; }
+  const DataSet& set() const { return set_; }
   const std::string& error() const { return error_; }
 
  private:
@@ -1203,7 +1193,7 @@ class DemoBuilder {
   }
 
   const Calendar& calendar_;
-  DemoSet set_;
+  DataSet set_;
   std::string error_;
 };
 
@@ -1269,7 +1259,7 @@ bool WriteRecordsWithFreeSequence(std::vector<Record> records, int16_t (*write)(
 }
 
 // Writes the set file by file; the name of the file that failed, or nullptr.
-const char* WriteSet(const DemoSet& set) {
+const char* WriteSet(const DataSet& set) {
   if (!WriteRecords(set.categories, WRITECAT)) return "CAT0300.DAT";
   if (!WriteRecords(set.companies, WRITEVEN)) return "VEN0300.DAT";
   if (!WriteRecords(set.banks, WRITEBNK)) return "BNK0300.DAT";
@@ -1281,7 +1271,7 @@ const char* WriteSet(const DemoSet& set) {
   return nullptr;
 }
 
-std::string Summary(const DemoSet& set, const std::string& directory) {
+std::string Summary(const DataSet& set, const std::string& directory) {
   char text[512];
   std::snprintf(text, sizeof text,
                 "Demonstration data written to %s: %zu categories, %zu companies, %zu bank "
@@ -1452,7 +1442,7 @@ int Run(const std::string& directoryText, bool force, const std::optional<Calend
     }
     if (!DeleteAllRecords(message)) return kDemoFailed;
   }
-  const DemoSet& set = builder.set();
+  const DataSet& set = builder.set();
   if (const char* failed = WriteSet(set)) {
     *message = std::string("cannot write the records of ") + failed + "; nothing was written";
     return kDemoFailed;

@@ -3,8 +3,24 @@
 #define ORVANA_TOOLS_DEMO_DATA_H
 
 #include <string>
+#include <vector>
+
+#include "voriobt.h"
 
 namespace vor::demo {
+
+// The records of the eight files of one data set.
+struct DataSet {
+  std::vector<CategoryRecord> categories;
+  std::vector<CompanyRecord> companies;
+  std::vector<BankRecord> banks;
+  std::vector<InvoiceRecord> invoices;
+  std::vector<HistoryRecord> history;
+  std::vector<CheckFormRecord> checkForms;
+  std::vector<SecurityRecord> users;
+  std::vector<ReportRecord> reports;
+};
+
 
 // Results of WriteDemoData, also the exit codes of vordemo.
 inline constexpr int kDemoWritten = 0;  // the eight files hold the demonstration set

@@ -107,16 +107,7 @@ std::ostream& operator<<(std::ostream& out, const Periods& periods) {
 
 // ---- The files, through the store ---------------------------------------------------------------
 
-struct DemoFiles {
-  std::vector<CategoryRecord> categories;
-  std::vector<CompanyRecord> companies;
-  std::vector<BankRecord> banks;
-  std::vector<InvoiceRecord> invoices;
-  std::vector<HistoryRecord> history;
-  std::vector<CheckFormRecord> checkForms;
-  std::vector<SecurityRecord> users;
-  std::vector<ReportRecord> reports;
-};
+using DemoFiles = vor::demo::DataSet;
 
 template <typename Record>
 std::vector<Record> ReadAll(int16_t (*start)(Record*, int16_t, int16_t),
@@ -488,7 +479,7 @@ TEST_F(DemoDataTest, CheckKeysAreUniqueAndHighCheckNumbersAreTheLastUsed) {
   ExpectCheckKeysAreUniqueAndHighCheckNumbersAreTheLastUsed(Files());
 }
 
-void ExpectHistoryItemsSplitToTheirAmountAndVoidsAreStubs(const DemoFiles& files) {
+void ExpectHistoryItemsSplitToTheirAmountAndVoidsKeepNoAmount(const DemoFiles& files) {
   int voids = 0;
   for (const HistoryRecord& item : files.history) {
     SCOPED_TRACE(Text(item.payeeName) + " " + std::to_string(item.itemDate));
@@ -510,8 +501,8 @@ void ExpectHistoryItemsSplitToTheirAmountAndVoidsAreStubs(const DemoFiles& files
   EXPECT_GE(voids, 1);
 }
 
-TEST_F(DemoDataTest, HistoryItemsSplitToTheirAmountAndVoidsAreStubs) {
-  ExpectHistoryItemsSplitToTheirAmountAndVoidsAreStubs(Files());
+TEST_F(DemoDataTest, HistoryItemsSplitToTheirAmountAndVoidsKeepNoAmount) {
+  ExpectHistoryItemsSplitToTheirAmountAndVoidsKeepNoAmount(Files());
 }
 
 TEST_F(DemoDataTest, PayeesOfItemsWithoutOneAreTheFixedTexts) {
@@ -764,7 +755,7 @@ void ExpectConsistentBooks(const DemoFiles& files, DayNumber asOf) {
   ExpectEveryBillSplitSumsToItsAmountDue(files);
   ExpectHistoryCheckKeysFollowTheKeyRule(files);
   ExpectCheckKeysAreUniqueAndHighCheckNumbersAreTheLastUsed(files);
-  ExpectHistoryItemsSplitToTheirAmountAndVoidsAreStubs(files);
+  ExpectHistoryItemsSplitToTheirAmountAndVoidsKeepNoAmount(files);
   ExpectEveryBankBalanceIsItsStatementPlusItsUnclearedItems(files);
   ExpectBankPeriodTotalsAreTheirItems(files, asOf);
   ExpectDetailCategoryTotalsAreTheirPostings(files, asOf);
