@@ -1,10 +1,12 @@
 // roll_bench.cpp: times the roll of the statistical totals and the category summarization against
 // a plain walk of the same files through the store.
 //
-// The roll reads and rewrites every category, company and bank account under one table
-// transaction; a walk reads each of them once. The roll should cost no more than twenty walks of
-// the three files (goal roll/walk <= 20); summarization, which reads the category file through
-// both positions and rewrites the summary categories, is set against a walk of the category file.
+// The roll reads and rewrites every category, company and bank account in one store transaction;
+// a walk reads each of them once. The roll should cost no more than twenty walks of the three
+// files (goal roll/walk <= 20); summarization, which reads the category file through both
+// positions and rewrites the summary categories, is set against a walk of the category file. The
+// roll is the postings library's and needs no Qt; the summarization lives with its window and is
+// timed only in a build with the Qt shell (ORVANA_BENCH_SUMMARIZE).
 // The data set: 10,000 categories (900 of them summaries over four-digit levels), 10,000 companies
 // and 99 bank accounts, in a temporary directory with its own VOR0300.INI (store defaults).
 //
@@ -25,10 +27,12 @@
 #include <string_view>
 #include <system_error>
 
-#include "maintenance/roll.h"
+#include "postings/roll.h"
+#include "voriobt.h"
+#if ORVANA_BENCH_SUMMARIZE
 #include "maintenance/summarize.h"
 #include "shell/presenter.h"
-#include "voriobt.h"
+#endif
 
 namespace {
 
@@ -41,6 +45,7 @@ constexpr int kMaxBoxesPrinted = 5;  // a failure repeated per record prints onc
 
 int g_boxes = 0;
 
+#if ORVANA_BENCH_SUMMARIZE
 // Any box the code under test shows is printed and answered with its first button: a bench has no
 // one to answer it, and no box may wait for a click.
 class PrintingPresenter : public vor::Presenter {
@@ -52,6 +57,7 @@ class PrintingPresenter : public vor::Presenter {
     return vor::FirstButtonAnswer(request.buttons);
   }
 };
+#endif
 
 // The store's questions (creating the missing files of a new data set) are answered OK; its
 // error boxes count as failures.
@@ -223,8 +229,10 @@ int main(int argc, char** argv) {
   }
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   const fs::path home = fs::current_path();
+#if ORVANA_BENCH_SUMMARIZE
   PrintingPresenter presenter;
   vor::SetPresenter(&presenter);
+#endif
   IOSETMESSAGEHOOK(PrintStoreBox);
 
   int status = 1;
@@ -249,15 +257,15 @@ int main(int argc, char** argv) {
     const double categoryWalk =
         Seconds([&] { return Walk(STARTCAT, NEXTCAT, &categoryChecksum) == categories; }, &ok);
 
-    RollChoice everything;
+    vor::postings::RollChoice everything;
     everything.categories = everything.companies = everything.bankAccounts = true;
     everything.yearly = true;
     int rolled = 0;
     const double roll = Seconds(
         [&] {
-          const RollResult result = RollStatisticalTotals(everything);
+          const vor::postings::RollResult result = vor::postings::RollStatisticalTotals(everything);
           rolled = result.categoriesRolled + result.companiesRolled + result.bankAccountsRolled;
-          return result.ok && rolled == walked;
+          return result.ok() && rolled == walked;
         },
         &ok);
 
@@ -272,6 +280,7 @@ int main(int argc, char** argv) {
     const int rollBoxes = g_boxes;
     if (rollBoxes != 0 || !ok) std::printf("roll: FAILED (%d boxes)\n", rollBoxes);
 
+#if ORVANA_BENCH_SUMMARIZE
     SummarizeRequest request;
     request.option = SummarizeOption::kMultipleLevels;
     request.summarizeBudgets = true;
@@ -288,6 +297,10 @@ int main(int argc, char** argv) {
       std::printf("summarize: FAILED (%d boxes), the figure is not a run's\n", g_boxes - rollBoxes);
       ok = false;
     }
+#else
+    (void)categoryWalk;
+    std::printf("summarize: not timed (a build without the Qt shell)\n");
+#endif
 
     StopStore();
     if (g_boxes != 0) std::printf("roll_bench: %d boxes were shown\n", g_boxes);
@@ -296,7 +309,9 @@ int main(int argc, char** argv) {
     std::error_code error;
     fs::current_path(home, error);
   }
+#if ORVANA_BENCH_SUMMARIZE
   vor::SetPresenter(nullptr);
+#endif
   IOSETMESSAGEHOOK(nullptr);
   return status;
 }

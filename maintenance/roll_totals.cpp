@@ -11,8 +11,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "maintenance/roll.h"
+#include "postings/roll.h"
 #include "resources/command_ids.h"
+#include "resources/string_ids.h"
 #include "resources/strings.h"
 #include "shell/conversions.h"
 #include "shell/document.h"
@@ -105,7 +106,7 @@ CVor42Dialog::CVor42Dialog(CVorDoc& document, QWidget* owner)
   categories_->setChecked(true);
   companies_->setChecked(true);
   bankAccounts_->setChecked(true);
-  yearly_->setChecked(month0_ == 0);
+  yearly_->setChecked(vor::postings::ProposesYearlyRoll(month0_));
   categories_->setFocus();
 }
 
@@ -121,7 +122,7 @@ void CVor42Dialog::ShowHelp() {
 
 void CVor42Dialog::accept() {
   if (!document_.CanUpdate(vor::right::kUserSecurity)) return;
-  RollChoice choice;
+  vor::postings::RollChoice choice;
   choice.categories = categories_->isChecked();
   choice.companies = companies_->isChecked();
   choice.bankAccounts = bankAccounts_->isChecked();
@@ -132,29 +133,61 @@ void CVor42Dialog::accept() {
     return;
   }
   if (ConfirmMessage(this, kConfirmRoll, vor::MessageButtons::YesNo) == vor::kAnswerNo) return;
+  // A missing "LastRoll" is no roll at all here (the start-up reminder reads it as January).
+  if (vor::postings::RolledInMonth(ReadSettingInt(vor::setting::kLastRoll, -1), month0_) &&
+      ConfirmMessage(this, kConfirmRollAgain, vor::MessageButtons::YesNo) == vor::kAnswerNo) {
+    return;
+  }
 
-  RollResult result;
+  vor::postings::RollResult result;
   {
     WaitCursor wait;
-    result = RollStatisticalTotals(choice, this);
+    result = vor::postings::RollStatisticalTotals(choice);
   }
-  // A failed roll keeps what it rolled before the failure, so the windows of those files reload
-  // all the same.
-  CVorDocBatchHint hint;
-  hint.sender = kSender;
-  hint.categories = (result.ok ? choice.categories : result.touchedCategories()) ? 1 : 0;
-  hint.companies = (result.ok ? choice.companies : result.touchedCompanies()) ? 1 : 0;
-  hint.bankAccounts = (result.ok ? choice.bankAccounts : result.touchedBankAccounts()) ? 1 : 0;
-  if (hint.categories || hint.companies || hint.bankAccounts) {
-    document_.Broadcast(nullptr, vor::hint::kChanged, hint);
-  }
-  if (!result.ok) {
+  if (!result.ok()) {
+    // Nothing of the roll was kept: no window has anything to reload.
+    ShowRollFailure(result);
     GeneralErrorMessage(this, kNotRolled, vor::MessageButtons::Ok);
     return;
   }
+  CVorDocBatchHint hint;
+  hint.sender = kSender;
+  hint.categories = choice.categories ? 1 : 0;
+  hint.companies = choice.companies ? 1 : 0;
+  hint.bankAccounts = choice.bankAccounts ? 1 : 0;
+  document_.Broadcast(nullptr, vor::hint::kChanged, hint);
   // A failed write only makes the start-up reminder ask again: the totals are rolled.
   (void)WriteSettingInt(vor::setting::kLastRoll, month0_);
   QDialog::accept();
+}
+
+void CVor42Dialog::ShowRollFailure(const vor::postings::RollResult& result) {
+  using vor::postings::RollFile;
+  using vor::postings::RollStep;
+  int fileText = vor::text::kCategoryFileError;
+  if (result.failedFile == RollFile::kCompanies) fileText = vor::text::kCompanyFileError;
+  if (result.failedFile == RollFile::kBankAccounts) fileText = vor::text::kBankFileError;
+  const QString key = QString::fromStdString(result.key);
+  switch (result.failedStep) {
+    case RollStep::kBegin:
+      FileErrorMessage(this, vor::text::kFileLockError, fileText);
+      break;
+    case RollStep::kStart:
+      FileErrorMessage(this, vor::text::kFileStartError, fileText);
+      break;
+    case RollStep::kNext:
+      FileErrorMessage(this, vor::text::kFileRepositionError, fileText, &key);
+      break;
+    case RollStep::kUpdate:
+      FileErrorMessage(this, vor::text::kFileUpdateError, fileText, &key);
+      break;
+    case RollStep::kCommit:
+      // The commit ends the roll's hold on the files, as releasing the table locks would.
+      FileErrorMessage(this, vor::text::kFileUnlockError, fileText);
+      break;
+    case RollStep::kNone:
+      break;
+  }
 }
 
 void RunRollTotalsDialog(CVorDoc& document, QWidget* owner) {

@@ -5,9 +5,14 @@
 
 #include <QDialog>
 
+#include "resources/string_ids.h"
+
 class CVorDoc;
 class QCheckBox;
 class QPushButton;
+namespace vor::postings {
+struct RollResult;
+}
 
 namespace vor::roll {
 // Controls of dialog 4200 (object names "c" and the number).
@@ -19,6 +24,7 @@ inline constexpr int kYearlyTotals = 4204;
 inline constexpr int kConfirmRoll = 9434;    // "Are you sure you want to roll totals?"
 inline constexpr int kNotRolled = 9435;      // "Totals were not rolled, due to previous error"
 inline constexpr int kNothingToRoll = 9436;  // "At least one file must be selected to roll"
+inline constexpr int kConfirmRollAgain = vor::text::kRollAgain;  // 9475, "... rolled this month"
 // The sender of the batch hint: the dialog's template number / 100.
 inline constexpr int16_t kSender = 42;
 }  // namespace vor::roll
@@ -32,11 +38,14 @@ class CVor42Dialog : public QDialog {
   explicit CVor42Dialog(CVorDoc& document, QWidget* owner = nullptr);
   ~CVor42Dialog() override;
 
-  // OK: refuses with 9436 when no file is chosen, asks 9434 (Yes / No), rolls, broadcasts one
-  // batch hint (sender 42, code 2, the rolled files' flags), writes "LastRoll" (the zero-based
-  // month of the opening) and closes with Accepted. A failed roll shows 9435 after the file
-  // error and keeps the dialog open with "LastRoll" unchanged; its batch hint then names only the
-  // files whose records were rolled before the failure (none: no hint).
+  // OK: refuses with 9436 when no file is chosen, asks 9434 (Yes / No) and, when "LastRoll" is
+  // this month, 9475 (Yes / No): a No to either rolls nothing and keeps the dialog open. Then
+  // rolls, all or nothing, broadcasts one batch hint (sender 42, code 2, the rolled files' flags),
+  // writes "LastRoll" (the zero-based month of the opening) and closes with Accepted. A failed roll
+  // leaves every file as it was: it shows the file error of the failed step (9175 the roll could
+  // not begin, 9178 or 9177 the walk could not start or go on, 9169 a record could not be
+  // rewritten, with its key, 9176 the commit failed) and 9435, sends no hint, keeps the dialog open
+  // and leaves "LastRoll" unchanged.
   void accept() override;
 
   // The dialog's menu: Clear Fields unchecks all four boxes; I'm Stuck shows help topic 142.
@@ -47,6 +56,8 @@ class CVor42Dialog : public QDialog {
   int rollMonth() const { return month0_; }
 
  private:
+  void ShowRollFailure(const vor::postings::RollResult& result);
+
   CVorDoc& document_;
   int month0_ = 0;
   QCheckBox* categories_ = nullptr;

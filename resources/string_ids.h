@@ -109,4 +109,9 @@ inline constexpr int kRollDue = 9468;  // "New month, statistical totals should 
 inline constexpr int kRollNow = 9469;  // "OK to roll totals now?"
 inline constexpr int kRollBeforeEntering = 9470;  // "Do not enter or update any data until rolled"
 
+// Our own texts.
+// Asked before a second roll in the month "LastRoll" names: it would move the totals gathered
+// since the first roll over last month's.
+inline constexpr int kRollAgain = 9475;  // "Totals were already rolled this month\nOK to roll ..."
+
 }  // namespace vor::text

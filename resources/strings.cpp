@@ -587,6 +587,8 @@ constexpr TextEntry kTexts[] = {
     {9472, "OK to summarize all categories now?"},
     {9473, "Categories not summarized due to previous error"},
     {9474, "A summarization option must be selected"},
+    // Our own: asked before a second roll in the same month.
+    {9475, "Totals were already rolled this month\nOK to roll totals again?"},
     {57606, "&Printer Setup"},
     {57643, "&Undo Last Clear"},
     {57664, "Display program information"},

@@ -1,5 +1,8 @@
 // Tests of the roll of the statistical totals: the moves over a small data set, the dialog's
 // proposal, questions and messages, "LastRoll", and the batch hint the open windows reload on.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -9,7 +12,6 @@
 #include <cstring>
 #include <memory>
 
-#include "maintenance/roll.h"
 #include "maintenance/roll_totals.h"
 #include "masters/bank_account_statistics.h"
 #include "masters/bank_ids.h"
@@ -18,10 +20,14 @@
 #include "masters/category_statistics.h"
 #include "masters_test_support.h"
 #include "modal_helper.h"
+#include "postings/roll.h"
 #include "resources/command_ids.h"
+#include "resources/string_ids.h"
+#include "resources/strings.h"
 #include "scripted_presenter.h"
 #include "shell/clock.h"
 #include "shell/hints.h"
+#include "shell/settings.h"
 #include "store_sandbox.h"
 
 using masterstest::ChangeBank;
@@ -34,6 +40,9 @@ using masterstest::StoredCategory;
 using masterstest::StoredCompany;
 using masterstest::StoreTest;
 using masterstest::Write;
+using vor::postings::RollChoice;
+using vor::postings::RollResult;
+using vor::postings::RollStatisticalTotals;
 
 namespace {
 
@@ -101,6 +110,30 @@ BankRecord Bank(int16_t id, double scale) {
   return bank;
 }
 
+// Every record of a data file held as another workstation holds one it has open: a lock on the
+// whole of the file's lock file through a descriptor of its own, which the store's locks of this
+// process do not share.
+class HoldEveryRecord {
+ public:
+  explicit HoldEveryRecord(const QString& lockFile) {
+    descriptor_ = ::open(lockFile.toLocal8Bit().constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;  // from 0 to the end and beyond: every slot
+    held_ = descriptor_ >= 0 && ::fcntl(descriptor_, F_OFD_SETLK, &lock) == 0;
+  }
+  ~HoldEveryRecord() {
+    if (descriptor_ >= 0) ::close(descriptor_);
+  }
+  HoldEveryRecord(const HoldEveryRecord&) = delete;
+  HoldEveryRecord& operator=(const HoldEveryRecord&) = delete;
+  bool held() const { return held_; }
+
+ private:
+  int descriptor_ = -1;
+  bool held_ = false;
+};
+
 // The data set every test starts from, as written.
 struct DataSet {
   CategoryRecord groceries = Category("Groceries", 120.50, 99.00, 1450.25, 1300.00);
@@ -126,6 +159,10 @@ class RollTotalsTest : public QObject, public StoreTest {
   void rollingOnlyBankAccountsLeavesOtherFiles();
   void rollFunctionCountsRecordsAndSendsNoHint();
   void secondRollInAMonthMovesOnlyNewTotals();
+  void secondRollInTheMonthAsksFirst_data();
+  void secondRollInTheMonthAsksFirst();
+  void failedRollLeavesEveryFileAndLastRoll_data();
+  void failedRollLeavesEveryFileAndLastRoll();
   void openingProposesYearlyRollInJanuaryOnly_data();
   void openingProposesYearlyRollInJanuaryOnly();
   void nothingChosenIsRefused();
@@ -138,6 +175,7 @@ class RollTotalsTest : public QObject, public StoreTest {
  private:
   void Choose(CVor42Dialog& dialog, bool categories, bool companies, bool banks, bool yearly);
   void ClickOk(CVor42Dialog& dialog);
+  void WriteDataSet();
   void ExpectUnchanged();
 
   DataSet data_;
@@ -145,6 +183,10 @@ class RollTotalsTest : public QObject, public StoreTest {
 
 void RollTotalsTest::init() {
   QVERIFY(StartStore({.today = QDate(1994, 3, 2), .settings = {{"LastRoll", "7"}}}));
+  WriteDataSet();
+}
+
+void RollTotalsTest::WriteDataSet() {
   data_ = DataSet();
   for (const CategoryRecord& category : {data_.groceries, data_.salary, data_.unused}) {
     QVERIFY(Write(category));
@@ -299,7 +341,7 @@ void RollTotalsTest::rollFunctionCountsRecordsAndSendsNoHint() {
   choice.bankAccounts = true;
   choice.yearly = true;
   const RollResult result = RollStatisticalTotals(choice);
-  QVERIFY(result.ok);
+  QVERIFY(result.ok());
   QCOMPARE(result.categoriesRolled, 3);
   QCOMPARE(result.companiesRolled, 0);
   QCOMPARE(result.bankAccountsRolled, 2);
@@ -313,15 +355,128 @@ void RollTotalsTest::rollFunctionCountsRecordsAndSendsNoHint() {
 void RollTotalsTest::secondRollInAMonthMovesOnlyNewTotals() {
   RollChoice choice;
   choice.categories = true;
-  QVERIFY(RollStatisticalTotals(choice).ok);
+  QVERIFY(RollStatisticalTotals(choice).ok());
   CategoryRecord groceries = StoredCategory("Groceries");
   groceries.thisMonthTotal = 8.25;  // a posting after the first roll
   QVERIFY(UPDATECAT(&groceries, 1) == 0);
-  QVERIFY(RollStatisticalTotals(choice).ok);
+  QVERIFY(RollStatisticalTotals(choice).ok());
   QCOMPARE(StoredCategory("Groceries").lastMonthTotal, 8.25);
   QCOMPARE(StoredCategory("Groceries").thisMonthTotal, 0.0);
   QCOMPARE(StoredCategory("Groceries").thisYearTotal, 1450.25);
   QCOMPARE(StoredCategory("Groceries").changeCount, int16_t{6});
+}
+
+// "LastRoll" naming this month (March) means the totals were rolled already: a second roll would
+// move what was posted since over last month's totals, so the dialog asks first.
+void RollTotalsTest::secondRollInTheMonthAsksFirst_data() {
+  QTest::addColumn<int>("answer");
+  QTest::addColumn<bool>("rolls");
+  QTest::newRow("No rolls nothing") << int(vor::kAnswerNo) << false;
+  QTest::newRow("Yes rolls") << int(vor::kAnswerYes) << true;
+}
+
+void RollTotalsTest::secondRollInTheMonthAsksFirst() {
+  QFETCH(int, answer);
+  QFETCH(bool, rolls);
+  QVERIFY(WriteSettingInt(vor::setting::kLastRoll, 2));
+  HintRecorder recorder(store_->document());
+  CVor42Dialog dialog(store_->document());
+  dialog.show();
+  presenter_->Answer({vor::kAnswerYes, answer});
+  ClickOk(dialog);
+
+  QCOMPARE(presenter_->TextNumbers(),
+           (std::vector<int>{vor::roll::kConfirmRoll, vor::roll::kConfirmRollAgain}));
+  const vor::MessageRequest& question = presenter_->Requests().back();
+  QCOMPARE(question.buttons, vor::MessageButtons::YesNo);
+  QCOMPARE(question.text,
+           QStringLiteral("Totals were already rolled this month\nOK to roll totals again?"));
+  QCOMPARE(store_->Setting(QStringLiteral("LastRoll")), QStringLiteral("2"));
+  if (!rolls) {
+    QVERIFY(dialog.isVisible());
+    ExpectUnchanged();
+    QCOMPARE(recorder.received.size(), size_t{0});
+    return;
+  }
+  QCOMPARE(dialog.result(), int(QDialog::Accepted));
+  QCOMPARE(StoredCategory("Groceries").lastMonthTotal, 120.50);
+  QCOMPARE(StoredCompany("City Water").thisMonthTotal, 0.0);
+  QCOMPARE(ReadBank(3).checksLastMonth, 420.10);
+  QCOMPARE(recorder.received.size(), size_t{1});
+}
+
+// A roll that cannot finish keeps nothing: every file as before, no hint, "LastRoll" as it was,
+// the file error of the failed step and 9435, the dialog still open for a retry.
+void RollTotalsTest::failedRollLeavesEveryFileAndLastRoll_data() {
+  QTest::addColumn<QString>("holder");
+  QTest::addColumn<int>("fileText");
+  QTest::addColumn<int>("operation");
+  QTest::addColumn<QString>("key");
+  // Another workstation has a category open; the roll would otherwise keep the records it rolled
+  // before that one (here: none, as it is the first) and the companies not at all.
+  QTest::newRow("category held by another workstation")
+      << QStringLiteral("CAT0300.LCK") << vor::text::kCategoryFileError
+      << vor::text::kFileUpdateError << QStringLiteral("Groceries");
+  // The categories and companies are rolled when the first bank account refuses.
+  QTest::newRow("bank account held by another workstation")
+      << QStringLiteral("BNK0300.LCK") << vor::text::kBankFileError << vor::text::kFileUpdateError
+      << QStringLiteral("1");
+  // Another job holds the table locks: the roll cannot begin.
+  QTest::newRow("tables locked by another job")
+      << QString() << vor::text::kCategoryFileError << vor::text::kFileLockError << QString();
+}
+
+void RollTotalsTest::failedRollLeavesEveryFileAndLastRoll() {
+  QFETCH(QString, holder);
+  QFETCH(int, fileText);
+  QFETCH(int, operation);
+  QFETCH(QString, key);
+  QCOMPARE(StopStore(), QStringList());
+  QVERIFY(StartStore({.today = QDate(1994, 3, 2),
+                      .settings = {{"LastRoll", "7"}},
+                      .multiUser = true,
+                      .presenterAfterStore = true}));
+  WriteDataSet();
+  std::unique_ptr<HoldEveryRecord> held;
+  if (!holder.isEmpty()) {
+    held = std::make_unique<HoldEveryRecord>(store_->filePath(holder));
+    QVERIFY(held->held());
+  } else {
+    QCOMPARE(LOCKCATTBL(), int16_t{0});
+  }
+  HintRecorder recorder(store_->document());
+  CVor42Dialog dialog(store_->document());
+  dialog.show();
+  ClickOk(dialog);
+
+  // The confirmation, the store's own box of a refused update (text number 0), the file error
+  // of the step, 9435.
+  std::vector<int> shown = {vor::roll::kConfirmRoll, operation, vor::roll::kNotRolled};
+  if (!holder.isEmpty()) shown.insert(shown.begin() + 1, 0);
+  QCOMPARE(presenter_->TextNumbers(), shown);
+  const std::vector<vor::MessageRequest>& boxes = presenter_->Requests();
+  const vor::MessageRequest& fileError = boxes[boxes.size() - 2];
+  QCOMPARE(fileError.textNumber, operation);
+  QCOMPARE(fileError.caption, LoadText(fileText));
+  QCOMPARE(fileError.text,
+           key.isEmpty() ? LoadText(operation) : LoadText(operation) + QLatin1Char('\n') + key);
+  QVERIFY(dialog.isVisible());
+  QCOMPARE(recorder.received.size(), size_t{0});
+  QCOMPARE(store_->Setting(QStringLiteral("LastRoll")), QStringLiteral("7"));
+  if (holder.isEmpty()) QCOMPARE(UNLOCKCATTBL(), int16_t{0});
+  held.reset();
+  ExpectUnchanged();
+
+  // Once the other side lets go, OK again rolls every record once.
+  presenter_->Clear();
+  ClickOk(dialog);
+  QCOMPARE(presenter_->TextNumbers(), std::vector<int>{vor::roll::kConfirmRoll});
+  QCOMPARE(dialog.result(), int(QDialog::Accepted));
+  QCOMPARE(StoredCategory("Groceries").lastMonthTotal, 120.50);
+  QCOMPARE(StoredCategory("Groceries").changeCount, int16_t{5});
+  QCOMPARE(StoredCompany("City Water").lastMonthTotal, 42.17);
+  QCOMPARE(ReadBank(1).depositsLastMonth, 1250.0);
+  QCOMPARE(store_->Setting(QStringLiteral("LastRoll")), QStringLiteral("2"));
 }
 
 void RollTotalsTest::openingProposesYearlyRollInJanuaryOnly_data() {
