@@ -506,7 +506,9 @@ class ProgramE2ETest : public QObject {
     frame()->RefreshCommands();
     const bool modifiedBefore = frame()->backupPaneShown();
 
-    presenter_->Answer(vor::kAnswerYes);  // "Are you sure you want to roll totals?"
+    // "Are you sure you want to roll totals?", and the question of a second roll in the month:
+    // the demo data records this month's roll.
+    presenter_->Answer({vor::kAnswerYes, vor::kAnswerYes});
     bool filesChecked = false;
     QString title;
     QVERIFY(vortest::RunWithModal(
@@ -534,7 +536,8 @@ class ProgramE2ETest : public QObject {
       QCOMPARE(frame()->backupPaneShown(), modifiedBefore);
       return;
     }
-    QCOMPARE(presenter_->TextNumbers(), std::vector<int>{vor::roll::kConfirmRoll});
+    QCOMPARE(presenter_->TextNumbers(),
+             (std::vector<int>{vor::roll::kConfirmRoll, vor::roll::kConfirmRollAgain}));
     QVERIFY(AmountIsZero(after.thisMonthTotal));
     QVERIFY(AmountsEqual(after.lastMonthTotal, before.thisMonthTotal));
     QVERIFY(AmountsEqual(after.thisYearTotal, before.thisYearTotal));
