@@ -1,7 +1,7 @@
 // The record window pattern shared by every window that maintains one master file: a selector of
-// the file's keys, the fields of one record, loading, saving under the changeCount check, deleting
-// with the activity rule, Clear Fields, navigation on the selector, the close question and the
-// update hints.
+// the file's keys, the fields of one record, Clear Fields, navigation on the selector and the
+// close question, over a RecordSession that loads, saves under the changeCount check, deletes with
+// the activity rule and reads the update hints.
 #ifndef ORVANA_MASTERS_RECORD_WINDOW_H
 #define ORVANA_MASTERS_RECORD_WINDOW_H
 
@@ -11,12 +11,14 @@
 
 #include "masters/record_files.h"
 #include "masters/record_messages.h"
+#include "masters/record_session.h"
 #include "shell/view.h"
 
 class QAbstractButton;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class RecordKeyListModel;
 
 // What differs between the record windows. Every member has a default, so that a window names
 // only its own settings in a designated initializer.
@@ -37,6 +39,7 @@ struct RecordWindowSettings {
                                      // options, which only changes existing companies)
   std::vector<int16_t> ignoredBankSenders{};  // bank information ignores the reconciliation windows
   QString menuNoun{};              // "Category": "&Delete Category", "&First Category\tShift+F7"
+                                   // (the nouns are texts kRecordNounCategory ...)
 };
 
 class RecordWindow : public CVorView {
@@ -63,14 +66,18 @@ class RecordWindow : public CVorView {
 
   // What the window shows, for its own code and for tests.
   QComboBox* selector() const { return selector_; }
-  const RecordBuffer& shownRecord() const { return shown_; }
-  bool isRecordShown() const { return shownKey_.has_value(); }
+  const RecordBuffer& shownRecord() const { return session_.shown(); }
+  bool isRecordShown() const { return session_.isShown(); }
   QString shownKeyText() const;
-  int16_t loadedChangeCount() const { return loadedChangeCount_; }
+  int16_t loadedChangeCount() const { return session_.loadedChangeCount(); }
   bool fieldsChanged() const { return fieldsChanged_; }
   bool canUpdate() const;
   const RecordWindowSettings& settings() const { return settings_; }
   const RecordFile& file() const { return file_; }
+  // The session behind the window: the shown record, its loaded changeCount, the store access.
+  const RecordSession& session() const { return session_; }
+  // The key of the selector's entry (empty when nothing is selected).
+  RecordKey SelectedKey() const;
 
  protected:
   // --- What each window gives ------------------------------------------------------------------
@@ -107,7 +114,7 @@ class RecordWindow : public CVorView {
     if (canUpdate()) fieldsChanged_ = true;
   }
   void ClearFieldsChanged() { fieldsChanged_ = false; }
-  void SetLoadedChangeCount(int16_t changeCount) { loadedChangeCount_ = changeCount; }
+  void SetLoadedChangeCount(int16_t changeCount) { session_.SetLoadedChangeCount(changeCount); }
   // Buttons disabled without the update right when the window opens (OK is one of them).
   void AddUpdateButton(QAbstractButton* button);
   // The standard buttons: OK ("c1", saves) and Cancel ("c2", closes).
@@ -132,26 +139,29 @@ class RecordWindow : public CVorView {
   void LoadSelected();
   void ReloadShown();
 
+  // Return presses the window's default button (OK), as in a dialog.
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   void FillSelector();
-  void InsertSorted(const QString& keyText);
-  void RemoveKey(const QString& keyText);
-  void SelectKey(const QString& keyText);
-  bool LoadKey(const QString& keyText);
-  void ShowLoaded(const RecordBuffer& record);
+  void InsertKey(const RecordKey& key, const QString& text);
+  void RemoveKey(const RecordKey& key);
+  void RenameKey(const RecordKey& key, const QString& text);
+  void SelectKey(const RecordKey& key);
+  bool LoadKey(const RecordKey& key, const QString& keyText);
+  void ShowShown();
   void Clear(bool focusSelector);
-  bool HintNamesShown(const Hint& hint) const;
-  void SetCurrentRecord(const QString& keyText);
-  QString CurrentRecordOfDocument() const;
   void ApplyUpdateRight();
-  QString FileErrorKey(const RecordBuffer& record) const;
+  // Without the update right: says so (OK or Return pressed by the user) and true. Commands and
+  // calls that come anyway are refused silently by the operations themselves.
+  bool RefuseWithoutRight();
+  QString FileErrorKey(const RecordKey& key) const;
 
   RecordWindowSettings settings_;
   const RecordFile& file_;
+  RecordSession session_;
   QComboBox* selector_ = nullptr;
-  RecordBuffer shown_;
-  std::optional<QString> shownKey_;
-  int16_t loadedChangeCount_ = 0;
+  RecordKeyListModel* keys_ = nullptr;  // the selector's entries, owned by the selector's model
   bool fieldsChanged_ = false;
   bool loading_ = false;  // selector changes made by the window itself load nothing
   std::vector<QAbstractButton*> updateButtons_;
