@@ -3,11 +3,12 @@
 #ifndef ORVANA_MASTERS_RECORD_FILES_H
 #define ORVANA_MASTERS_RECORD_FILES_H
 
+#include <string.h>  // explicit_bzero
+
 #include <QString>
+#include <compare>
 #include <cstdint>
 #include <cstring>
-#include <string.h>  // explicit_bzero
-#include <compare>
 #include <optional>
 #include <string>
 #include <vector>
@@ -113,7 +114,9 @@ class RecordFile {
   virtual void SetKey(RecordBuffer& record, const QString& keyText) const = 0;
   virtual bool SameKey(const RecordBuffer& a, const RecordBuffer& b) const = 0;
   // Whether walking the file for a selector needs the whole record (the bank's description).
-  virtual bool walkNeedsRecord(KeyStyle style) const { return style == KeyStyle::kBankIdDescription; }
+  virtual bool walkNeedsRecord(KeyStyle style) const {
+    return style == KeyStyle::kBankIdDescription;
+  }
 
   // The key as a value, and into a record's key fields (the other fields untouched).
   virtual RecordKey KeyOf(const RecordBuffer& record) const = 0;

@@ -8,7 +8,8 @@
 
 #include "shell/document.h"
 
-// ---- RecordStatus -----------------------------------------------------------------------------------
+// ---- RecordStatus
+// -----------------------------------------------------------------------------------
 
 RecordStatus RecordStatus::FromStore(int16_t result, Step step) {
   if (result == 0) return Ok();
@@ -53,7 +54,8 @@ std::string RecordStatus::ToString() const {
   return text;
 }
 
-// ---- RecordKeyList ------------------------------------------------------------------------------------
+// ---- RecordKeyList
+// ------------------------------------------------------------------------------------
 
 RecordKeyList::RecordKeyList(bool sortByText)
     // A fixed locale: the C locale of a bare session would ignore the numeric mode.
@@ -90,8 +92,9 @@ int RecordKeyList::Insert(Entry entry, bool* inserted, const BeforeChange& befor
   if (inserted) *inserted = existing < 0;
   if (existing >= 0) return existing;
   Sorted sorted = Make(std::move(entry));
-  const auto at = std::upper_bound(entries_.begin(), entries_.end(), sorted,
-                                   [this](const Sorted& a, const Sorted& b) { return Before(a, b); });
+  const auto at =
+      std::upper_bound(entries_.begin(), entries_.end(), sorted,
+                       [this](const Sorted& a, const Sorted& b) { return Before(a, b); });
   const int index = static_cast<int>(at - entries_.begin());
   if (beforeInsert) beforeInsert(index);
   entries_.insert(entries_.begin() + index, std::move(sorted));
@@ -109,9 +112,11 @@ int RecordKeyList::Remove(const RecordKey& key, const BeforeChange& beforeRemove
 int RecordKeyList::IndexOf(const RecordKey& key) const {
   if (!sortByText_) {
     // Key order: a binary search.
-    const auto at = std::lower_bound(entries_.begin(), entries_.end(), key,
-                                     [](const Sorted& a, const RecordKey& k) { return a.entry.key < k; });
-    if (at != entries_.end() && at->entry.key == key) return static_cast<int>(at - entries_.begin());
+    const auto at =
+        std::lower_bound(entries_.begin(), entries_.end(), key,
+                         [](const Sorted& a, const RecordKey& k) { return a.entry.key < k; });
+    if (at != entries_.end() && at->entry.key == key)
+      return static_cast<int>(at - entries_.begin());
     return -1;
   }
   for (size_t i = 0; i < entries_.size(); ++i) {
@@ -127,7 +132,8 @@ int RecordKeyList::IndexOfText(const QString& text) const {
   return -1;
 }
 
-// ---- RecordSession ----------------------------------------------------------------------------------
+// ---- RecordSession
+// ----------------------------------------------------------------------------------
 
 RecordSession::RecordSession(CVorDoc& document, const RecordFile& file,
                              RecordSessionSettings settings, CVorView* senderView)
@@ -302,7 +308,8 @@ RecordStatus RecordSession::UpdateLocked(RecordBuffer& record) {
 
 void RecordSession::Unlock(RecordBuffer& record) const { file_.Unlock(record); }
 
-// ---- Hints ----------------------------------------------------------------------------------------
+// ---- Hints
+// ----------------------------------------------------------------------------------------
 
 HintEffect RecordSession::ReadHint(int code, const Hint& hint) const {
   using Action = HintEffect::Action;

@@ -106,12 +106,12 @@ class RecordKeyList {
 // What a session is for: the file, the window's sender number and update right, and the rules
 // that differ between the windows of one file.
 struct RecordSessionSettings {
-  int16_t sender = 0;       // the window's template number / 100, carried by its hints
-  int updateRight = 0;      // the canUpdate entry needed to change records
-  bool typedKeys = false;   // the list takes typed keys (the bank list shows bare ids then)
+  int16_t sender = 0;               // the window's template number / 100, carried by its hints
+  int updateRight = 0;              // the canUpdate entry needed to change records
+  bool typedKeys = false;           // the list takes typed keys (the bank list shows bare ids then)
   bool addsKeyOnAddedHint = false;  // lists keys that other windows added
-  bool createsMissingRecord = true;  // a save of a key no record has writes a new record
-  bool opensOnCurrentRecord = true;  // CurrentKey gives the document's current record
+  bool createsMissingRecord = true;       // a save of a key no record has writes a new record
+  bool opensOnCurrentRecord = true;       // CurrentKey gives the document's current record
   std::vector<int16_t> ignoredSenders{};  // hints of these senders are not for this session
   // The activity rule of a delete: true when the record may not be deleted. Empty: none.
   std::function<bool(const RecordBuffer&)> hasActivity{};
@@ -149,16 +149,18 @@ class RecordSession {
   // How the list shows keys: the bank list of a window that takes typed ids shows the ids.
   KeyStyle listStyle() const { return file_.listStyle(settings_.typedKeys); }
 
-  // ---- The list ----------------------------------------------------------------------------------
-  // Every key of the file with its list text, in list order (one walk of the file, key only where
-  // the text needs no more than the key).
+  // ---- The list
+  // ---------------------------------------------------------------------------------- Every key of
+  // the file with its list text, in list order (one walk of the file, key only where the text needs
+  // no more than the key).
   [[nodiscard]] RecordKeyList ListKeys() const;
   // The list text of a record (or of the key fields of a hint).
   QString ListText(const RecordBuffer& record) const { return file_.KeyText(record, listStyle()); }
   // The key the session opens on: the document's current record of the file, if any.
   std::optional<RecordKey> CurrentKey() const;
 
-  // ---- The shown record --------------------------------------------------------------------------
+  // ---- The shown record
+  // --------------------------------------------------------------------------
   bool isShown() const { return shownKey_.has_value(); }
   const std::optional<RecordKey>& shownKey() const { return shownKey_; }
   const RecordBuffer& shown() const { return shown_; }
@@ -166,7 +168,8 @@ class RecordSession {
   void SetLoadedChangeCount(int16_t changeCount) { loadedChangeCount_ = changeCount; }
 
   // Reads key without a lock. Ok: it is the shown record, its changeCount the loaded one, and it
-  // is the document's current record (of the files that have one). Otherwise (NotFound or FileError on read) nothing changes.
+  // is the document's current record (of the files that have one). Otherwise (NotFound or FileError
+  // on read) nothing changes.
   [[nodiscard]] RecordStatus Load(const RecordKey& key);
   // Loads the shown record again; NotFound on read when nothing is shown.
   [[nodiscard]] RecordStatus Reload();
@@ -206,8 +209,9 @@ class RecordSession {
   // Gives up a change or a delete begun above.
   void Unlock(RecordBuffer& record) const;
 
-  // ---- Hints ---------------------------------------------------------------------------------------
-  // What a hint from another view asks of this session (Action::kNone when it is not for it).
+  // ---- Hints
+  // --------------------------------------------------------------------------------------- What a
+  // hint from another view asks of this session (Action::kNone when it is not for it).
   HintEffect ReadHint(int code, const Hint& hint) const;
 
  private:

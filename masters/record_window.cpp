@@ -3,7 +3,6 @@
 #include "masters/record_window.h"
 
 #include <QAbstractButton>
-#include <QAbstractListModel>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -15,49 +14,6 @@
 #include "resources/strings.h"
 #include "shell/document.h"
 #include "shell/messages.h"
-
-// The selector's entries as a list model over the session's key list: the combo box reads the
-// texts it shows from it, and no item object is made per record.
-class RecordKeyListModel final : public QAbstractListModel {
- public:
-  RecordKeyListModel(bool sortByText, QObject* parent)
-      : QAbstractListModel(parent), list_(sortByText) {}
-
-  const RecordKeyList& list() const { return list_; }
-
-  int rowCount(const QModelIndex& parent = QModelIndex()) const override {
-    return parent.isValid() ? 0 : list_.size();
-  }
-  QVariant data(const QModelIndex& index, int role) const override {
-    if (!index.isValid() || index.row() >= list_.size()) return {};
-    if (role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::AccessibleTextRole) {
-      return list_.at(index.row()).text;
-    }
-    return {};
-  }
-
-  void Assign(RecordKeyList list) {
-    beginResetModel();
-    list_ = std::move(list);
-    endResetModel();
-  }
-  int Insert(RecordKeyList::Entry entry) {
-    bool inserted = false;
-    const int index = list_.Insert(std::move(entry), &inserted,
-                                   [this](int row) { beginInsertRows(QModelIndex(), row, row); });
-    if (inserted) endInsertRows();
-    return index;
-  }
-  int Remove(const RecordKey& key) {
-    const int index =
-        list_.Remove(key, [this](int row) { beginRemoveRows(QModelIndex(), row, row); });
-    if (index >= 0) endRemoveRows();
-    return index;
-  }
-
- private:
-  RecordKeyList list_;
-};
 
 namespace {
 
@@ -235,8 +191,7 @@ bool RecordWindow::LoadKey(const RecordKey& key, const QString& keyText) {
 void RecordWindow::ShowShown() {
   const RecordBuffer& record = session_.shown();
   const int index = keys_->list().IndexOf(*session_.shownKey());
-  if (index != selector_->currentIndex() ||
-      selector_->currentText() != session_.ListText(record)) {
+  if (index != selector_->currentIndex() || selector_->currentText() != session_.ListText(record)) {
     loading_ = true;
     selector_->setCurrentIndex(index);
     loading_ = false;
@@ -256,7 +211,8 @@ void RecordWindow::ReloadShown() {
   }
 }
 
-// ---- Clearing ------------------------------------------------------------------------------------
+// ---- Clearing
+// ------------------------------------------------------------------------------------
 
 void RecordWindow::ClearFields() { Clear(true); }
 
@@ -352,8 +308,8 @@ void RecordWindow::DeleteSelected() {
   }
   // The delete question names a bank account by its id and description.
   const QString named = file_.QuestionKeyText(record);
-  if (ConfirmMessage(this, settings_.messages.deleteConfirm, vor::MessageButtons::OkCancel, &named) !=
-      vor::kAnswerOk) {
+  if (ConfirmMessage(this, settings_.messages.deleteConfirm, vor::MessageButtons::OkCancel,
+                     &named) != vor::kAnswerOk) {
     session_.Unlock(record);
     return;
   }
@@ -569,7 +525,8 @@ bool RecordWindow::UpdateLockedRecord(RecordBuffer& record) {
 
 void RecordWindow::UnlockRecord(RecordBuffer& record) { session_.Unlock(record); }
 
-// ---- Defaults and helpers for the windows --------------------------------------------------------
+// ---- Defaults and helpers for the windows
+// --------------------------------------------------------
 
 void RecordWindow::InitNewRecord(RecordBuffer&) {}
 
@@ -624,19 +581,27 @@ QPushButton* RecordWindow::MakeCancelButton() {
 
 void RecordWindow::keyPressEvent(QKeyEvent* event) {
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-  if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-    // The fields pass Return on; the default button takes it, as a dialog's does.
-    for (QPushButton* button : findChildren<QPushButton*>()) {
-      if (button->isDefault() && button->isVisible()) {
-        if (button->isEnabled()) {
-          button->click();
-        } else {
-          RefuseWithoutRight();
-        }
-        event->accept();
-        return;
-      }
+  if (!enter || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+    CVorView::keyPressEvent(event);
+    return;
+  }
+  // The fields pass Return on. As in a dialog, a button that has the focus takes it, else the
+  // default button (OK).
+  auto* focused = qobject_cast<QPushButton*>(focusWidget());
+  if (focused && focused->isEnabled() && focused->isVisible()) {
+    event->accept();
+    focused->click();
+    return;
+  }
+  for (QPushButton* button : findChildren<QPushButton*>()) {
+    if (!button->isDefault() || !button->isVisible()) continue;
+    event->accept();
+    if (button->isEnabled()) {
+      button->click();
+    } else {
+      RefuseWithoutRight();
     }
+    return;
   }
   CVorView::keyPressEvent(event);
 }

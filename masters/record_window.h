@@ -5,6 +5,7 @@
 #ifndef ORVANA_MASTERS_RECORD_WINDOW_H
 #define ORVANA_MASTERS_RECORD_WINDOW_H
 
+#include <QAbstractListModel>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -18,28 +19,74 @@ class QAbstractButton;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-class RecordKeyListModel;
+
+// A selector's entries as a list model over a RecordKeyList: a combo box given it as its model
+// reads the texts it shows from the list, and no item object is made per record. Any combo box of
+// record keys may use it (a list of categories in another file's window).
+class RecordKeyListModel final : public QAbstractListModel {
+ public:
+  RecordKeyListModel(bool sortByText, QObject* parent)
+      : QAbstractListModel(parent), list_(sortByText) {}
+
+  const RecordKeyList& list() const { return list_; }
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+    return parent.isValid() ? 0 : list_.size();
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid() || index.row() >= list_.size()) return {};
+    if (role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::AccessibleTextRole) {
+      return list_.at(index.row()).text;
+    }
+    return {};
+  }
+
+  // Replaces every entry (a model reset).
+  void Assign(RecordKeyList list) {
+    beginResetModel();
+    list_ = std::move(list);
+    endResetModel();
+  }
+  // Inserts at the entry's place and returns its row; a key already listed stays as it is.
+  int Insert(RecordKeyList::Entry entry) {
+    bool inserted = false;
+    const int index = list_.Insert(std::move(entry), &inserted,
+                                   [this](int row) { beginInsertRows(QModelIndex(), row, row); });
+    if (inserted) endInsertRows();
+    return index;
+  }
+  // Removes the key's row; returns the row it had, -1 when it was not listed.
+  int Remove(const RecordKey& key) {
+    const int index =
+        list_.Remove(key, [this](int row) { beginRemoveRows(QModelIndex(), row, row); });
+    if (index >= 0) endRemoveRows();
+    return index;
+  }
+
+ private:
+  RecordKeyList list_;
+};
 
 // What differs between the record windows. Every member has a default, so that a window names
 // only its own settings in a designated initializer.
 struct RecordWindowSettings {
-  int templateNumber = 0;          // 100 for category information; the window is named "d100"
-  int titleText = 0;               // the window title: the first line of this template string
+  int templateNumber = 0;  // 100 for category information; the window is named "d100"
+  int titleText = 0;       // the window title: the first line of this template string
   RecordKind kind = RecordKind::kCategory;
-  int updateRight = 0;             // the canUpdate entry needed to change records
+  int updateRight = 0;  // the canUpdate entry needed to change records
   RecordMessages messages{};
-  bool hasOkButton = true;         // information windows: OK saves, Clear Fields, close question
+  bool hasOkButton = true;            // information windows: OK saves, Clear Fields, close question
   bool selectorAcceptsTyping = true;  // a typed key makes a new record (information windows)
   // Typing a key sets fieldsChanged; not in user security, where only the passwords and the
   // rights are edits.
   bool typedKeyIsEdit = true;
-  bool addsKeyOnAddedHint = false; // statistics windows and special options list new keys
-  bool opensOnFirstRecord = false; // report definition opens on its first entry, not the current
+  bool addsKeyOnAddedHint = false;   // statistics windows and special options list new keys
+  bool opensOnFirstRecord = false;   // report definition opens on its first entry, not the current
   bool createsMissingRecord = true;  // OK on a key no record has writes a new one (not special
                                      // options, which only changes existing companies)
   std::vector<int16_t> ignoredBankSenders{};  // bank information ignores the reconciliation windows
-  QString menuNoun{};              // "Category": "&Delete Category", "&First Category\tShift+F7"
-                                   // (the nouns are texts kRecordNounCategory ...)
+  QString menuNoun{};  // "Category": "&Delete Category", "&First Category\tShift+F7"
+                       // (the nouns are texts kRecordNounCategory ...)
 };
 
 class RecordWindow : public CVorView {
@@ -58,11 +105,11 @@ class RecordWindow : public CVorView {
   void OnUpdate(CVorView* sender, int code, const Hint& hint) override;
 
   // The operations, also run by the buttons and commands.
-  bool Save();                  // OK: validations, then write or update; true when saved
-  void DeleteSelected();        // 9041
-  void ClearFields();           // 57632
-  void Navigate(int commandId); // 9043-9046
-  void CloseWindow();           // Cancel: the close question, then the frame closes
+  bool Save();                   // OK: validations, then write or update; true when saved
+  void DeleteSelected();         // 9041
+  void ClearFields();            // 57632
+  void Navigate(int commandId);  // 9043-9046
+  void CloseWindow();            // Cancel: the close question, then the frame closes
 
   // What the window shows, for its own code and for tests.
   QComboBox* selector() const { return selector_; }
@@ -139,7 +186,8 @@ class RecordWindow : public CVorView {
   void LoadSelected();
   void ReloadShown();
 
-  // Return presses the window's default button (OK), as in a dialog.
+  // Return presses the focused push button or else the window's default button (OK), as in a
+  // dialog; with OK disabled for want of the right, it says so.
   void keyPressEvent(QKeyEvent* event) override;
 
  private:

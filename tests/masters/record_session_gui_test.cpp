@@ -109,7 +109,8 @@ void RecordSessionTest::loadShowsTheRecordAndMakesItCurrent() {
   RecordSession session = MakeSession();
   QCOMPARE(Text(session.Load(Name("Rent"))), QStringLiteral("OK"));
   QVERIFY(session.isShown());
-  QCOMPARE(FromRecordText(session.shown().as<CategoryRecord>().description), QStringLiteral("House"));
+  QCOMPARE(FromRecordText(session.shown().as<CategoryRecord>().description),
+           QStringLiteral("House"));
   QCOMPARE(session.loadedChangeCount(), int16_t{2});
   QCOMPARE(store_->document().currentCategory, QStringLiteral("Rent"));
 
@@ -123,7 +124,7 @@ void RecordSessionTest::loadShowsTheRecordAndMakesItCurrent() {
 }
 
 void RecordSessionTest::save_data() {
-  QTest::addColumn<QString>("load");       // the record shown before the save ("" none)
+  QTest::addColumn<QString>("load");          // the record shown before the save ("" none)
   QTest::addColumn<bool>("changeElsewhere");  // another window changes Rent after the load
   QTest::addColumn<bool>("createsMissing");
   QTest::addColumn<QString>("key");
@@ -132,22 +133,23 @@ void RecordSessionTest::save_data() {
   QTest::addColumn<QString>("storedDescription");
   QTest::addColumn<bool>("added");
 
-  QTest::newRow("change of the shown record")
-      << "Rent" << false << true << "Rent" << "OK" << 2 << "Typed" << false;
-  QTest::newRow("new key")
-      << "Rent" << false << true << "Food" << "OK" << 1 << "Typed" << true;
-  QTest::newRow("new key with nothing shown") << "" << false << true << "Food" << "OK" << 1
-                                              << "Typed" << true;
+  QTest::newRow("change of the shown record") << "Rent" << false << true << "Rent"
+                                              << "OK" << 2 << "Typed" << false;
+  QTest::newRow("new key") << "Rent" << false << true << "Food"
+                           << "OK" << 1 << "Typed" << true;
+  QTest::newRow("new key with nothing shown") << "" << false << true << "Food"
+                                              << "OK" << 1 << "Typed" << true;
   QTest::newRow("changed elsewhere since the load")
-      << "Rent" << true << true << "Rent" << "CHANGED_ELSEWHERE on read" << 2 << "Elsewhere"
-      << false;
+      << "Rent" << true << true << "Rent"
+      << "CHANGED_ELSEWHERE on read" << 2 << "Elsewhere" << false;
   QTest::newRow("key of another stored record")
-      << "Rent" << false << true << "Auto" << "CHANGED_ELSEWHERE on read" << 1 << "Car" << false;
+      << "Rent" << false << true << "Auto"
+      << "CHANGED_ELSEWHERE on read" << 1 << "Car" << false;
   QTest::newRow("stored record with nothing shown")
-      << "" << false << true << "Rent" << "CHANGED_ELSEWHERE on read" << 1 << "Apartment"
-      << false;
-  QTest::newRow("no new records in this session")
-      << "Rent" << false << false << "Food" << "NOT_FOUND on write" << 0 << "" << false;
+      << "" << false << true << "Rent"
+      << "CHANGED_ELSEWHERE on read" << 1 << "Apartment" << false;
+  QTest::newRow("no new records in this session") << "Rent" << false << false << "Food"
+                                                  << "NOT_FOUND on write" << 0 << "" << false;
 }
 
 void RecordSessionTest::save() {
@@ -198,7 +200,8 @@ void RecordSessionTest::deleteFollowsTheActivityRuleAndTheChangeCount() {
   RecordBuffer record;
 
   QVERIFY(session.Load(Name("Busy")).ok());
-  QCOMPARE(Text(session.BeginDelete(Name("Busy"), &record)), QStringLiteral("HAS_ACTIVITY on delete"));
+  QCOMPARE(Text(session.BeginDelete(Name("Busy"), &record)),
+           QStringLiteral("HAS_ACTIVITY on delete"));
   QVERIFY(Stored("Busy"));
 
   QVERIFY(session.Load(Name("Idle")).ok());
@@ -333,17 +336,18 @@ void RecordSessionTest::hints_data() {
   QTest::newRow("added") << 0 << 1 << cat("Food") << int(Action::kAddKey) << "Food" << false;
   QTest::newRow("changed, shown") << 0 << 2 << cat("Rent") << int(Action::kKeyChanged) << "Rent"
                                   << true;
-  QTest::newRow("changed, another") << 0 << 2 << cat("Auto") << int(Action::kKeyChanged)
-                                    << "Auto" << false;
+  QTest::newRow("changed, another")
+      << 0 << 2 << cat("Auto") << int(Action::kKeyChanged) << "Auto" << false;
   QTest::newRow("deleted, shown") << 0 << 3 << cat("Rent") << int(Action::kRemoveKey) << "Rent"
                                   << true;
-  QTest::newRow("no-category switch") << 0 << 4 << cat("No Category") << int(Action::kOther)
-                                      << "No Category" << false;
-  QTest::newRow("checks printed") << 0 << 2 << checks(5) << int(Action::kReloadShown) << "" << false;
-  QTest::newRow("categories rolled") << 0 << 2 << Hint(categoriesRolled)
-                                     << int(Action::kReloadShown) << "" << false;
-  QTest::newRow("bank accounts rolled") << 0 << 2 << Hint(banksRolled) << int(Action::kNone) << ""
-                                        << false;
+  QTest::newRow("no-category switch")
+      << 0 << 4 << cat("No Category") << int(Action::kOther) << "No Category" << false;
+  QTest::newRow("checks printed") << 0 << 2 << checks(5) << int(Action::kReloadShown) << ""
+                                  << false;
+  QTest::newRow("categories rolled")
+      << 0 << 2 << Hint(categoriesRolled) << int(Action::kReloadShown) << "" << false;
+  QTest::newRow("bank accounts rolled")
+      << 0 << 2 << Hint(banksRolled) << int(Action::kNone) << "" << false;
   QTest::newRow("another file") << 0 << 2 << bank(2, "Main") << int(Action::kOther) << "" << false;
   QTest::newRow("signed on") << 0 << vor::hint::kSignedOn << Hint(signedOn)
                              << int(Action::kRightsChanged) << "" << false;
@@ -351,12 +355,12 @@ void RecordSessionTest::hints_data() {
   // Bank account 2 is shown in a list of ids and descriptions.
   QTest::newRow("bank renamed") << 1 << 2 << bank(2, "New Name") << int(Action::kKeyChanged)
                                 << "2-New Name" << true;
-  QTest::newRow("bank reconciled") << 1 << 2 << bank(2, "Main", 8) << int(Action::kNone) << ""
-                                   << false;
-  QTest::newRow("checks of the shown account") << 1 << 2 << checks(2) << int(Action::kReloadShown)
-                                               << "" << false;
-  QTest::newRow("checks of another account") << 1 << 2 << checks(5) << int(Action::kNone) << ""
-                                             << false;
+  QTest::newRow("bank reconciled")
+      << 1 << 2 << bank(2, "Main", 8) << int(Action::kNone) << "" << false;
+  QTest::newRow("checks of the shown account")
+      << 1 << 2 << checks(2) << int(Action::kReloadShown) << "" << false;
+  QTest::newRow("checks of another account")
+      << 1 << 2 << checks(5) << int(Action::kNone) << "" << false;
 }
 
 void RecordSessionTest::hints() {
@@ -372,10 +376,9 @@ void RecordSessionTest::hints() {
   std::snprintf(account.description, sizeof account.description, "Main");
   account.changeCount = 1;
   QVERIFY(WRITEBNK(&account) == 0);
-  RecordSession session =
-      file == 0 ? MakeSession({.addsKeyOnAddedHint = true})
-                : RecordSession(store_->document(), BankFile(),
-                                {.sender = 7, .ignoredSenders = {8, 9}});
+  RecordSession session = file == 0 ? MakeSession({.addsKeyOnAddedHint = true})
+                                    : RecordSession(store_->document(), BankFile(),
+                                                    {.sender = 7, .ignoredSenders = {8, 9}});
   QVERIFY(session.Load(file == 0 ? Name("Rent") : RecordKey::OfNumber(2)).ok());
 
   const HintEffect effect = session.ReadHint(code, hint);

@@ -57,6 +57,7 @@ class RecordWindowTest : public QObject, public WindowsTest<CVor1Form> {
   void returnInAFieldPressesOk_data();
   void returnInAFieldPressesOk();
   void returnWithoutTheRightSaysSo();
+  void returnOnTheFocusedCancelButtonCloses();
   void renamedBankAccountStaysSelectedInTheStatisticsList();
   void selectorTextFieldsAnswerToTheirLabel_data();
   void selectorTextFieldsAnswerToTheirLabel();
@@ -504,6 +505,20 @@ void RecordWindowTest::returnWithoutTheRightSaysSo() {
   auto* statistics = OpenWindow<CVor2Form>();
   QTest::keyClick(statistics->selector(), Qt::Key_Return);
   QVERIFY(Messages().empty());
+}
+
+void RecordWindowTest::returnOnTheFocusedCancelButtonCloses() {
+  QVERIFY(Write(Category(QStringLiteral("Rent"), QStringLiteral("Apartment"))));
+  auto* window = OpenWindow<CVor1Form>();
+  Retype(Control<QLineEdit>(window, cat::kDescriptionId), QStringLiteral("House"));
+  auto* cancel = Control<QPushButton>(window, 2);
+  cancel->setFocus();
+  presenter_->Answer(vor::kAnswerNo);
+  QTest::keyClick(cancel, Qt::Key_Return);
+  QCOMPARE(Messages(), std::vector<int>{cat::kTextUnsavedChanges});
+  QVERIFY(window->isVisible());
+  QCOMPARE(FromRecordText(ReadCategory(QStringLiteral("Rent"))->description),
+           QStringLiteral("Apartment"));
 }
 
 // The statistics list shows id and description: a new description from the information window
