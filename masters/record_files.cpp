@@ -13,6 +13,9 @@ namespace {
 using vor::record_files::NamedFile;
 using vor::record_files::TypedFile;
 
+// "99-" and a description of 30 characters.
+constexpr int kBankChoiceLength = 33;
+
 class BankAccountFile final : public TypedFile<BankRecord> {
  public:
   using TypedFile<BankRecord>::TypedFile;
@@ -42,6 +45,9 @@ class BankAccountFile final : public TypedFile<BankRecord> {
     return typedKeys ? KeyStyle::kBankId : KeyStyle::kBankIdDescription;
   }
   int keyTextLength() const override { return 2; }
+  int listTextLength(bool typedKeys) const override {
+    return typedKeys ? keyTextLength() : kBankChoiceLength;
+  }
   bool keyOrderIsListOrder() const override { return true; }
   bool ChangedByChecks(const CVorDocChkHint& hint, const RecordKey& key) const override {
     return hint.bankId == key.number();

@@ -136,6 +136,11 @@ class RecordFile {
   }
   // The most characters a typed key may have: 30 for names, 2 for bank ids.
   virtual int keyTextLength() const { return 30; }
+  // The most characters of a list text (a bank id with its description: 33).
+  virtual int listTextLength(bool typedKeys) const {
+    (void)typedKeys;
+    return keyTextLength();
+  }
   // Whether the key order of the file is the order a list shows (bank ids), so that no list of it
   // is sorted by its texts.
   virtual bool keyOrderIsListOrder() const { return false; }

@@ -37,6 +37,8 @@ class RecordStatus {
   RecordStatus() = default;
   static RecordStatus Ok() { return {}; }
   static RecordStatus NotFound(Step step) { return {Code::kNotFound, step}; }
+  // For a record access that tells a lock conflict apart; the store's exports do not (below).
+  static RecordStatus Locked(Step step) { return {Code::kLocked, step}; }
   static RecordStatus ChangedElsewhere(Step step) { return {Code::kChangedElsewhere, step}; }
   static RecordStatus FileError(Step step) { return {Code::kFileError, step}; }
   static RecordStatus HasActivity() { return {Code::kHasActivity, Step::kDelete}; }
@@ -47,7 +49,9 @@ class RecordStatus {
   bool ok() const { return code_ == Code::kOk; }
   bool IsNotFound() const { return code_ == Code::kNotFound; }
   bool IsChangedElsewhere() const { return code_ == Code::kChangedElsewhere; }
+  // A lock conflict is a failure of the store too: true for both.
   bool IsFileError() const { return code_ == Code::kFileError || code_ == Code::kLocked; }
+  bool IsLocked() const { return code_ == Code::kLocked; }
   bool IsHasActivity() const { return code_ == Code::kHasActivity; }
   Code code() const { return code_; }
   Step step() const { return step_; }

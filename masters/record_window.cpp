@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QMdiSubWindow>
 #include <QPushButton>
 
@@ -29,9 +30,6 @@ RecordSessionSettings SessionSettings(const RecordWindowSettings& settings,
           .hasActivity = settings.messages.hasActivity != 0 ? std::move(hasActivity) : nullptr};
 }
 
-// The widest list text of a bank list with descriptions ("99-" and 30 characters).
-constexpr int kBankChoiceLength = 33;
-
 }  // namespace
 
 RecordWindow::RecordWindow(CVorDoc& document, RecordWindowSettings settings, QWidget* parent)
@@ -54,9 +52,9 @@ RecordWindow::RecordWindow(CVorDoc& document, RecordWindowSettings settings, QWi
   // The selector is as wide as its longest key can be: measuring every entry's text would cost
   // more than filling the list.
   selector_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  selector_->setMinimumContentsLength(session_.listStyle() == KeyStyle::kBankIdDescription
-                                          ? kBankChoiceLength
-                                          : file_.keyTextLength());
+  selector_->setMinimumContentsLength(file_.listTextLength(settings_.selectorAcceptsTyping));
+  // Rows of one height: the drop-down list of thousands of keys opens without measuring each.
+  if (auto* list = qobject_cast<QListView*>(selector_->view())) list->setUniformItemSizes(true);
   // An editable combo box completes typed text case-blind and, when it loses focus, picks the
   // matching entry: a new key that is a prefix of a stored one, or differs only in case, could
   // then never be typed. The selector loads only what the user picks from its list.
