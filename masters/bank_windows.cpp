@@ -8,6 +8,7 @@
 #include "masters/bank_ids.h"
 #include "resources/command_ids.h"
 #include "resources/string_ids.h"
+#include "resources/strings.h"
 #include "shell/document.h"
 
 void RegisterBankWindows(WindowCatalog& catalog) {
@@ -39,7 +40,7 @@ RecordWindowSettings BankWindowSettings(int templateNumber) {
                                 .hasOkButton = !statistics,
                                 .selectorAcceptsTyping = !statistics,
                                 .addsKeyOnAddedHint = statistics,
-                                .menuNoun = QStringLiteral("Account")};
+                                .menuNoun = LoadText(vor::text::kRecordNounAccount)};
   // The reconciliation dialogs change the account the information window shows while it waits
   // for them; it takes up their changes itself when they return.
   if (!statistics) settings.ignoredBankSenders = {kReconcileSender, kUnclearedItemsSender};

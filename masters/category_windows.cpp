@@ -7,6 +7,7 @@
 #include "masters/category_statistics.h"
 #include "resources/command_ids.h"
 #include "resources/string_ids.h"
+#include "resources/strings.h"
 #include "shell/document.h"
 
 void RegisterCategoryWindows(WindowCatalog& catalog) {
@@ -33,5 +34,5 @@ RecordWindowSettings CategoryWindowSettings(int templateNumber) {
           .hasOkButton = !statistics,
           .selectorAcceptsTyping = !statistics,
           .addsKeyOnAddedHint = statistics,
-          .menuNoun = QStringLiteral("Category")};
+          .menuNoun = LoadText(vor::text::kRecordNounCategory)};
 }

@@ -12,6 +12,7 @@
 #include "masters/form_layout.h"
 #include "resources/command_ids.h"
 #include "resources/string_ids.h"
+#include "resources/strings.h"
 #include "shell/conversions.h"
 #include "shell/document.h"
 
@@ -55,7 +56,7 @@ RecordWindowSettings CompanyWindowSettings(int templateNumber) {
           // The information window adds the names it saves itself; the others learn of them by
           // hints.
           .addsKeyOnAddedHint = !information,
-          .menuNoun = QStringLiteral("Company")};
+          .menuNoun = LoadText(vor::text::kRecordNounCompany)};
 }
 
 bool CompanyHasActivity(const CompanyRecord& company) {

@@ -13,6 +13,9 @@ namespace {
 using vor::record_files::NamedFile;
 using vor::record_files::TypedFile;
 
+// "99-" and a description of 30 characters.
+constexpr int kBankChoiceLength = 33;
+
 class BankAccountFile final : public TypedFile<BankRecord> {
  public:
   using TypedFile<BankRecord>::TypedFile;
@@ -29,6 +32,25 @@ class BankAccountFile final : public TypedFile<BankRecord> {
   }
   bool SameKey(const RecordBuffer& a, const RecordBuffer& b) const override {
     return a.as<BankRecord>().bankId == b.as<BankRecord>().bankId;
+  }
+  RecordKey KeyOf(const RecordBuffer& r) const override {
+    return RecordKey::OfNumber(r.as<BankRecord>().bankId);
+  }
+  void PutKey(RecordBuffer& r, const RecordKey& key) const override {
+    r.as<BankRecord>().bankId = key.number();
+  }
+  // The bank id is typed into the information window, which lists bare ids; every other bank
+  // list shows id and description.
+  KeyStyle listStyle(bool typedKeys) const override {
+    return typedKeys ? KeyStyle::kBankId : KeyStyle::kBankIdDescription;
+  }
+  int keyTextLength() const override { return 2; }
+  int listTextLength(bool typedKeys) const override {
+    return typedKeys ? keyTextLength() : kBankChoiceLength;
+  }
+  bool keyOrderIsListOrder() const override { return true; }
+  bool ChangedByChecks(const CVorDocChkHint& hint, const RecordKey& key) const override {
+    return hint.bankId == key.number();
   }
   Hint MakeHint(int16_t sender, const RecordBuffer& r) const override {
     CVorDocBnkHint hint;

@@ -3,11 +3,14 @@
 #ifndef ORVANA_MASTERS_RECORD_FILES_H
 #define ORVANA_MASTERS_RECORD_FILES_H
 
+#include <string.h>  // explicit_bzero
+
 #include <QString>
+#include <compare>
 #include <cstdint>
 #include <cstring>
-#include <string.h>  // explicit_bzero
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "shell/hints.h"
@@ -19,6 +22,33 @@ enum class RecordKind { kCategory, kCompany, kBank, kReport, kSecurity };
 // How a selector shows a key: the name, the bank id ("%-i") or the bank id and description
 // ("%-i-%s").
 enum class KeyStyle { kName, kBankId, kBankIdDescription };
+
+// The key 0 of one master-file record as a value: the name's bytes (before the terminating zero)
+// or the bank id. Ordered as the store orders key 0 (bytes, ids by number); empty when neither is
+// set (no bank id is 0).
+class RecordKey {
+ public:
+  RecordKey() = default;
+  static RecordKey OfName(std::string bytes) {
+    RecordKey key;
+    key.name_ = std::move(bytes);
+    return key;
+  }
+  static RecordKey OfNumber(int16_t number) {
+    RecordKey key;
+    key.number_ = number;
+    return key;
+  }
+  const std::string& name() const { return name_; }
+  int16_t number() const { return number_; }
+  bool empty() const { return name_.empty() && number_ == 0; }
+  auto operator<=>(const RecordKey&) const = default;
+  bool operator==(const RecordKey&) const = default;
+
+ private:
+  int16_t number_ = 0;
+  std::string name_;
+};
 
 // One record's bytes, of the length of its file's record type.
 class RecordBuffer {
@@ -84,7 +114,54 @@ class RecordFile {
   virtual void SetKey(RecordBuffer& record, const QString& keyText) const = 0;
   virtual bool SameKey(const RecordBuffer& a, const RecordBuffer& b) const = 0;
   // Whether walking the file for a selector needs the whole record (the bank's description).
-  virtual bool walkNeedsRecord(KeyStyle style) const { return style == KeyStyle::kBankIdDescription; }
+  virtual bool walkNeedsRecord(KeyStyle style) const {
+    return style == KeyStyle::kBankIdDescription;
+  }
+
+  // The key as a value, and into a record's key fields (the other fields untouched).
+  virtual RecordKey KeyOf(const RecordBuffer& record) const = 0;
+  virtual void PutKey(RecordBuffer& record, const RecordKey& key) const = 0;
+  // The key a user typed or a list text names (a bank text by its leading number); empty when the
+  // text names none.
+  RecordKey KeyOfText(const QString& keyText) const {
+    RecordBuffer record = NewBuffer();
+    SetKey(record, keyText);
+    return KeyOf(record);
+  }
+  // How a list of the file shows its keys: names as they are; bank ids alone where the user types
+  // them (typedKeys), else with their descriptions.
+  virtual KeyStyle listStyle(bool typedKeys) const {
+    (void)typedKeys;
+    return KeyStyle::kName;
+  }
+  // The most characters a typed key may have: 30 for names, 2 for bank ids.
+  virtual int keyTextLength() const { return 30; }
+  // The most characters of a list text (a bank id with its description: 33).
+  virtual int listTextLength(bool typedKeys) const {
+    (void)typedKeys;
+    return keyTextLength();
+  }
+  // Whether the key order of the file is the order a list shows (bank ids), so that no list of it
+  // is sorted by its texts.
+  virtual bool keyOrderIsListOrder() const { return false; }
+  // The key as file error boxes name it (a bank by its id alone) and as the delete question does
+  // (a bank by id and description).
+  QString ErrorKeyText(const RecordBuffer& record) const {
+    return KeyText(record, kind() == RecordKind::kBank ? KeyStyle::kBankId : KeyStyle::kName);
+  }
+  QString QuestionKeyText(const RecordBuffer& record) const {
+    return KeyText(record, KeyStyle::kBankIdDescription);
+  }
+  // Whether the store stores another form than the one written (it hashes a password), so that a
+  // session reads a record back after writing it.
+  virtual bool storesAnotherForm() const { return false; }
+  // Whether checks printed from the hint's bank account change the record of key (category and
+  // company totals always, a bank account only its own).
+  virtual bool ChangedByChecks(const CVorDocChkHint& hint, const RecordKey& key) const {
+    (void)hint;
+    (void)key;
+    return false;
+  }
 
   // The hint of this file, with the key of the record.
   virtual Hint MakeHint(int16_t sender, const RecordBuffer& record) const = 0;

@@ -3,6 +3,7 @@
 #ifndef ORVANA_MASTERS_RECORD_FILES_IMPL_H
 #define ORVANA_MASTERS_RECORD_FILES_IMPL_H
 
+#include <algorithm>
 #include <cstring>
 #include <variant>
 
@@ -75,6 +76,19 @@ class NamedFile final : public TypedFile<Record> {
   }
   bool SameKey(const RecordBuffer& a, const RecordBuffer& b) const override {
     return std::strncmp(a.as<Record>().name, b.as<Record>().name, sizeof(Record::name)) == 0;
+  }
+  RecordKey KeyOf(const RecordBuffer& r) const override {
+    const char* name = r.as<Record>().name;
+    return RecordKey::OfName(std::string(name, strnlen(name, sizeof(Record::name))));
+  }
+  void PutKey(RecordBuffer& r, const RecordKey& key) const override {
+    char* name = r.as<Record>().name;
+    std::memset(name, 0, sizeof(Record::name));
+    std::memcpy(name, key.name().data(), std::min(key.name().size(), sizeof(Record::name) - 1));
+  }
+  bool storesAnotherForm() const override { return this->kind_ == RecordKind::kSecurity; }
+  bool ChangedByChecks(const CVorDocChkHint&, const RecordKey&) const override {
+    return this->kind_ == RecordKind::kCategory || this->kind_ == RecordKind::kCompany;
   }
   Hint MakeHint(int16_t sender, const RecordBuffer& r) const override {
     HintType hint;

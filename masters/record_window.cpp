@@ -1,12 +1,12 @@
-// The record window pattern: loading, saving, deleting, navigation and hints, once for every
-// master-file window.
+// The record window pattern: the selector, the fields and the commands of every master-file
+// window, over its record session.
 #include "masters/record_window.h"
 
 #include <QAbstractButton>
-#include <QCollator>
-#include <QLocale>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QMdiSubWindow>
 #include <QPushButton>
 
@@ -18,22 +18,16 @@
 
 namespace {
 
-KeyStyle StyleOf(const RecordWindowSettings& settings) {
-  if (settings.kind != RecordKind::kBank) return KeyStyle::kName;
-  // Bank account information lists bare ids; every other bank window lists id and description.
-  return settings.templateNumber == vor::window::kBankAccountInformation ? KeyStyle::kBankId
-                                                                       : KeyStyle::kBankIdDescription;
-}
-
-const QCollator& SelectorCollator() {
-  static const QCollator collator = [] {
-    // A fixed locale: the C locale of a bare session would ignore the numeric mode.
-    QCollator c(QLocale(QLocale::English, QLocale::UnitedStates));
-    c.setCaseSensitivity(Qt::CaseInsensitive);
-    c.setNumericMode(true);  // bank ids 2 before 10
-    return c;
-  }();
-  return collator;
+RecordSessionSettings SessionSettings(const RecordWindowSettings& settings,
+                                      std::function<bool(const RecordBuffer&)> hasActivity) {
+  return {.sender = static_cast<int16_t>(settings.templateNumber / 100),
+          .updateRight = settings.updateRight,
+          .typedKeys = settings.selectorAcceptsTyping,
+          .addsKeyOnAddedHint = settings.addsKeyOnAddedHint,
+          .createsMissingRecord = settings.createsMissingRecord,
+          .opensOnCurrentRecord = !settings.opensOnFirstRecord,
+          .ignoredSenders = settings.ignoredBankSenders,
+          .hasActivity = settings.messages.hasActivity != 0 ? std::move(hasActivity) : nullptr};
 }
 
 }  // namespace
@@ -42,26 +36,32 @@ RecordWindow::RecordWindow(CVorDoc& document, RecordWindowSettings settings, QWi
     : CVorView(document, settings.templateNumber, parent),
       settings_(std::move(settings)),
       file_(FileOfKind(settings_.kind)),
-      shown_(file_.NewBuffer()) {
+      // The activity rule is the window's own (its subclass's), asked only once it is built.
+      session_(document, file_,
+               SessionSettings(settings_,
+                               [this](const RecordBuffer& record) { return HasActivity(record); }),
+               this) {
   setObjectName(QStringLiteral("d%1").arg(settings_.templateNumber));
   setWindowTitle(TitleText(settings_.titleText));
   selector_ = new QComboBox(this);
+  keys_ = new RecordKeyListModel(!file_.keyOrderIsListOrder(), selector_);
+  selector_->setModel(keys_);
   selector_->setEditable(settings_.selectorAcceptsTyping);
   selector_->setInsertPolicy(QComboBox::NoInsert);
   selector_->setMaxVisibleItems(20);
+  // The selector is as wide as its longest key can be: measuring every entry's text would cost
+  // more than filling the list.
+  selector_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  selector_->setMinimumContentsLength(file_.listTextLength(settings_.selectorAcceptsTyping));
+  // Rows of one height: the drop-down list of thousands of keys opens without measuring each.
+  if (auto* list = qobject_cast<QListView*>(selector_->view())) list->setUniformItemSizes(true);
   // An editable combo box completes typed text case-blind and, when it loses focus, picks the
   // matching entry: a new key that is a prefix of a stored one, or differs only in case, could
   // then never be typed. The selector loads only what the user picks from its list.
   if (QLineEdit* edit = selector_->lineEdit()) {
     selector_->setCompleter(nullptr);
     disconnect(edit, &QLineEdit::editingFinished, selector_, nullptr);
-  }
-  if (QLineEdit* edit = selector_->lineEdit()) {
-    if (settings_.kind == RecordKind::kBank) {
-      edit->setMaxLength(2);
-    } else {
-      edit->setMaxLength(30);
-    }
+    edit->setMaxLength(file_.keyTextLength());
     // Typing a key is an edit: it makes a new record on OK.
     if (settings_.typedKeyIsEdit) {
       connect(edit, &QLineEdit::textEdited, this, [this] { MarkFieldsChanged(); });
@@ -76,38 +76,34 @@ RecordWindow::~RecordWindow() {
   if (QLineEdit* edit = selector_->lineEdit()) QObject::disconnect(edit, nullptr, this, nullptr);
 }
 
-bool RecordWindow::canUpdate() const { return document().CanUpdate(settings_.updateRight); }
+bool RecordWindow::canUpdate() const { return session_.canUpdate(); }
 
-QString RecordWindow::shownKeyText() const { return shownKey_.value_or(QString()); }
+QString RecordWindow::shownKeyText() const {
+  return session_.isShown() ? session_.ListText(session_.shown()) : QString();
+}
 
 QString RecordWindow::SelectorText() const {
   return selector_->isEditable() ? selector_->currentText().trimmed() : selector_->currentText();
 }
 
+RecordKey RecordWindow::SelectedKey() const {
+  const int index = selector_->currentIndex();
+  if (index < 0 || index >= keys_->list().size()) return {};
+  return keys_->list().at(index).key;
+}
+
 // ---- Opening and loading ------------------------------------------------------------------------
 
 void RecordWindow::Open() {
+  // The text field of an editable selector answers to the selector's label.
+  if (QLineEdit* edit = selector_->lineEdit()) edit->setAccessibleName(selector_->accessibleName());
   ApplyUpdateRight();
   FillSelector();
-  QString wanted;
-  if (!settings_.opensOnFirstRecord) {
-    if (QString* current = file_.CurrentOf(document())) wanted = *current;
-  }
   int index = -1;
-  if (!wanted.isEmpty()) {
-    RecordBuffer want = file_.NewBuffer();
-    file_.SetKey(want, wanted);
-    RecordBuffer entry = file_.NewBuffer();
-    for (int i = 0; i < selector_->count(); ++i) {
-      entry.Zero();
-      file_.SetKey(entry, selector_->itemText(i));
-      if (file_.SameKey(entry, want)) {
-        index = i;
-        break;
-      }
-    }
+  if (const std::optional<RecordKey> current = session_.CurrentKey()) {
+    index = keys_->list().IndexOf(*current);
   }
-  if (index < 0 && selector_->count() > 0) index = 0;
+  if (index < 0 && !keys_->list().empty()) index = 0;
   if (index >= 0) {
     loading_ = true;
     selector_->setCurrentIndex(index);
@@ -123,55 +119,51 @@ void RecordWindow::ApplyUpdateRight() {
   for (QAbstractButton* button : updateButtons_) button->setEnabled(allowed);
 }
 
+bool RecordWindow::RefuseWithoutRight() {
+  if (canUpdate()) return false;
+  InputErrorMessage(this, vor::text::kRecordNoUpdateRight);
+  return true;
+}
+
 void RecordWindow::FillSelector() {
   loading_ = true;
-  selector_->clear();
-  const KeyStyle style = StyleOf(settings_);
-  const bool keyOnly = !file_.walkNeedsRecord(style);
-  RecordBuffer record = file_.NewBuffer();
-  QStringList keys;
-  for (int16_t result = file_.Start(record, keyOnly); result == 0;
-       result = file_.Next(record, keyOnly)) {
-    keys << file_.KeyText(record, style);
-  }
-  std::sort(keys.begin(), keys.end(), [](const QString& a, const QString& b) {
-    const int order = SelectorCollator().compare(a, b);
-    return order != 0 ? order < 0 : a < b;
-  });
-  selector_->addItems(keys);
+  keys_->Assign(session_.ListKeys());
   selector_->setCurrentIndex(-1);
   loading_ = false;
 }
 
-void RecordWindow::InsertSorted(const QString& keyText) {
-  if (selector_->findText(keyText, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0) return;
-  int at = 0;
-  while (at < selector_->count()) {
-    const QString item = selector_->itemText(at);
-    const int order = SelectorCollator().compare(keyText, item);
-    if (order < 0 || (order == 0 && keyText < item)) break;
-    ++at;
-  }
+void RecordWindow::InsertKey(const RecordKey& key, const QString& text) {
+  if (keys_->list().IndexOf(key) >= 0) return;
   loading_ = true;
   const QString typed = selector_->currentText();
   const int current = selector_->currentIndex();
-  selector_->insertItem(at, keyText);
+  keys_->Insert({key, text});
   if (current < 0 && selector_->isEditable()) selector_->setEditText(typed);
   loading_ = false;
 }
 
-void RecordWindow::RemoveKey(const QString& keyText) {
-  const int index = selector_->findText(keyText, Qt::MatchExactly | Qt::MatchCaseSensitive);
-  if (index < 0) return;
+void RecordWindow::RemoveKey(const RecordKey& key) {
   loading_ = true;
-  selector_->removeItem(index);
+  keys_->Remove(key);
   loading_ = false;
 }
 
-void RecordWindow::SelectKey(const QString& keyText) {
+// A record whose list text changed (a bank account's new description): its entry moves to the
+// new text, and stays selected when it was.
+void RecordWindow::RenameKey(const RecordKey& key, const QString& text) {
+  const int index = keys_->list().IndexOf(key);
+  if (index < 0 || keys_->list().at(index).text == text) return;
+  const bool selected = selector_->currentIndex() == index;
   loading_ = true;
-  selector_->setCurrentIndex(
-      selector_->findText(keyText, Qt::MatchExactly | Qt::MatchCaseSensitive));
+  keys_->Remove(key);
+  const int at = keys_->Insert({key, text});
+  if (selected) selector_->setCurrentIndex(at);
+  loading_ = false;
+}
+
+void RecordWindow::SelectKey(const RecordKey& key) {
+  loading_ = true;
+  selector_->setCurrentIndex(keys_->list().IndexOf(key));
   loading_ = false;
 }
 
@@ -179,53 +171,46 @@ void RecordWindow::LoadSelected() {
   if (loading_) return;
   const int index = selector_->currentIndex();
   if (index < 0) return;
-  LoadKey(selector_->itemText(index));
+  const RecordKeyList::Entry& entry = keys_->list().at(index);
+  LoadKey(entry.key, entry.text);
 }
 
-bool RecordWindow::LoadKey(const QString& keyText) {
-  RecordBuffer record = file_.NewBuffer();
-  file_.SetKey(record, keyText);
-  const int16_t result = file_.Read(record, false);
-  if (result != 0) {
+bool RecordWindow::LoadKey(const RecordKey& key, const QString& keyText) {
+  if (!session_.Load(key).ok()) {
     // The fields stay as they were: the user sees what failed and can try again.
-    const QString key = keyText;
-    FileErrorMessage(this, vor::text::kFileReadError, file_.fileTextNumber(), &key);
+    FileErrorMessage(this, vor::text::kFileReadError, file_.fileTextNumber(), &keyText);
     return false;
   }
-  ShowLoaded(record);
+  ShowShown();
   return true;
 }
 
-void RecordWindow::ShowLoaded(const RecordBuffer& record) {
-  shown_ = record;
-  const QString keyText = file_.KeyText(record, StyleOf(settings_));
-  shownKey_ = keyText;
-  if (selector_->currentText() != keyText) SelectKey(keyText);
+// Shows the session's record: the selector on its entry, every field, nothing changed.
+void RecordWindow::ShowShown() {
+  const RecordBuffer& record = session_.shown();
+  const int index = keys_->list().IndexOf(*session_.shownKey());
+  if (index != selector_->currentIndex() || selector_->currentText() != session_.ListText(record)) {
+    loading_ = true;
+    selector_->setCurrentIndex(index);
+    loading_ = false;
+  }
   ShowFields(record);
-  SetCurrentRecord(file_.KeyText(record, KeyStyle::kBankIdDescription));
-  loadedChangeCount_ = file_.ChangeCount(record);
   fieldsChanged_ = false;
   AfterShow(true);
   emit commandStateChanged();
 }
 
 void RecordWindow::ReloadShown() {
-  if (!shownKey_) return;
-  RecordBuffer record = file_.NewBuffer();
-  std::memcpy(record.data(), shown_.data(), record.size());
-  const int16_t result = file_.Read(record, false);
-  if (result == 0) {
-    ShowLoaded(record);
-  } else if (result == 1) {
+  const RecordStatus status = session_.Reload();
+  if (status.ok()) {
+    ShowShown();
+  } else if (status.IsNotFound() && session_.isShown()) {
     Clear(false);
   }
 }
 
-void RecordWindow::SetCurrentRecord(const QString& keyText) {
-  if (QString* current = file_.CurrentOf(document())) *current = keyText;
-}
-
-// ---- Clearing ------------------------------------------------------------------------------------
+// ---- Clearing
+// ------------------------------------------------------------------------------------
 
 void RecordWindow::ClearFields() { Clear(true); }
 
@@ -237,9 +222,7 @@ void RecordWindow::Clear(bool focusSelector) {
   loading_ = false;
   if (focusSelector) selector_->setFocus();
   fieldsChanged_ = false;
-  loadedChangeCount_ = 0;
-  shown_.Zero();
-  shownKey_.reset();
+  session_.Clear();
   AfterShow(false);
   emit commandStateChanged();
 }
@@ -247,66 +230,43 @@ void RecordWindow::Clear(bool focusSelector) {
 // ---- Saving ----------------------------------------------------------------------------------
 
 // File errors name a bank account by its id alone, whatever its window lists.
-QString RecordWindow::FileErrorKey(const RecordBuffer& record) const {
-  return file_.KeyText(record, settings_.kind == RecordKind::kBank ? KeyStyle::kBankId : KeyStyle::kName);
+QString RecordWindow::FileErrorKey(const RecordKey& key) const {
+  RecordBuffer record = file_.NewBuffer();
+  file_.PutKey(record, key);
+  return file_.ErrorKeyText(record);
 }
 
 bool RecordWindow::KeyExists(const QString& keyText) const {
-  RecordBuffer record = file_.NewBuffer();
-  file_.SetKey(record, keyText);
-  return file_.Read(record, false) == 0;
+  return session_.KeyExists(file_.KeyOfText(keyText));
 }
 
 bool RecordWindow::Save() {
   if (!canUpdate()) return false;
   if (!ValidateFields()) return false;
-  const QString keyText = SelectorText();
-  RecordBuffer record = file_.NewBuffer();
-  file_.SetKey(record, keyText);
-  const QString key = FileErrorKey(record);
-  const int fileText = file_.fileTextNumber();
-  auto failed = [&](int operation, bool unlock) {
-    FileErrorMessage(this, operation, fileText, &key);
-    if (unlock) file_.Unlock(record);
+  const RecordKey key = file_.KeyOfText(SelectorText());
+  bool added = false;
+  const RecordStatus status = session_.Save(
+      key,
+      [this](RecordBuffer& record, bool isNew) {
+        if (isNew) InitNewRecord(record);
+        CopyFieldsInto(record);
+      },
+      &added);
+  if (!status.ok()) {
+    int operation = vor::text::kFileUpdateError;
+    if (status.IsChangedElsewhere()) {
+      operation = vor::text::kFileUpdateConcurrencyError;
+    } else if (status.step() == RecordStatus::Step::kRead) {
+      operation = vor::text::kFileReadError;
+    }
+    const QString errorKey = FileErrorKey(key);
+    FileErrorMessage(this, operation, file_.fileTextNumber(), &errorKey);
     GeneralErrorMessage(this, settings_.messages.saveFailed, vor::MessageButtons::Ok);
     return false;
-  };
-  const int16_t found = file_.Read(record, true);
-  if (found != 0 && found != 1) return failed(vor::text::kFileReadError, false);
-  const bool isNew = found == 1;
-  if (isNew && !settings_.createsMissingRecord) return failed(vor::text::kFileUpdateError, false);
-  if (isNew) {
-    record.Zero();
-    file_.SetKey(record, keyText);
-    InitNewRecord(record);
-    CopyFieldsInto(record);
-    file_.SetChangeCount(record, 1);
-    if (file_.Write(record) != 0) return failed(vor::text::kFileUpdateError, false);
-  } else {
-    // A record changed since it was loaded, or a typed key that names another stored record than
-    // the one shown: either way the stored record is not the one the user edited.
-    if (!shownKey_ || !file_.SameKey(record, shown_) ||
-        file_.ChangeCount(record) != loadedChangeCount_) {
-      return failed(vor::text::kFileUpdateConcurrencyError, true);
-    }
-    CopyFieldsInto(record);
-    file_.SetChangeCount(record, static_cast<int16_t>(file_.ChangeCount(record) + 1));
-    if (file_.Update(record, true) != 0) return failed(vor::text::kFileUpdateError, true);
   }
-  // Hold what the store stored (it may rewrite a field, as it hashes a password), never the typed
-  // form.
-  RecordBuffer stored = file_.NewBuffer();
-  std::memcpy(stored.data(), record.data(), stored.size());
-  if (file_.Read(stored, false) == 0) record = stored;
-  const QString shownText = file_.KeyText(record, StyleOf(settings_));
-  if (isNew) InsertSorted(shownText);
-  shown_ = record;
-  shownKey_ = shownText;
-  SelectKey(shownText);
-  loadedChangeCount_ = file_.ChangeCount(record);
-  document().Broadcast(this, isNew ? vor::hint::kAdded : vor::hint::kChanged,
-                       file_.MakeHint(senderNumber(), record));
-  SetCurrentRecord(file_.KeyText(record, KeyStyle::kBankIdDescription));
+  const RecordBuffer& record = session_.shown();
+  if (added) InsertKey(key, session_.ListText(record));
+  SelectKey(key);
   ShowFields(record);
   selector_->setFocus();
   fieldsChanged_ = false;
@@ -321,44 +281,41 @@ bool RecordWindow::Save() {
 void RecordWindow::DeleteSelected() {
   if (!canUpdate()) return;
   const int index = selector_->currentIndex();
-  if (index < 0 || !shownKey_) {
+  if (index < 0 || !session_.isShown()) {
     InputErrorMessage(this, settings_.messages.nothingSelected);
     selector_->setFocus();
     return;
   }
-  RecordBuffer record = file_.NewBuffer();
-  file_.SetKey(record, selector_->itemText(index));
-  const QString key = FileErrorKey(record);
+  const RecordKey key = keys_->list().at(index).key;
+  const QString errorKey = FileErrorKey(key);
   const int fileText = file_.fileTextNumber();
-  if (file_.Read(record, true) != 0) {
-    FileErrorMessage(this, vor::text::kFileReadError, fileText, &key);
+  RecordBuffer record;
+  const RecordStatus begun = session_.BeginDelete(key, &record);
+  if (begun.IsChangedElsewhere()) {
+    FileErrorMessage(this, settings_.messages.deleteConcurrency, fileText, &errorKey);
     return;
   }
-  if (file_.ChangeCount(record) != loadedChangeCount_) {
-    FileErrorMessage(this, settings_.messages.deleteConcurrency, fileText, &key);
-    file_.Unlock(record);
-    return;
-  }
-  if (settings_.messages.hasActivity != 0 && HasActivity(record)) {
+  if (begun.IsHasActivity()) {
     InputErrorMessage(this, settings_.messages.hasActivity);
     selector_->setFocus();
-    file_.Unlock(record);
+    return;
+  }
+  if (!begun.ok()) {
+    FileErrorMessage(this, vor::text::kFileReadError, fileText, &errorKey);
     return;
   }
   // The delete question names a bank account by its id and description.
-  const QString named = file_.KeyText(record, KeyStyle::kBankIdDescription);
-  if (ConfirmMessage(this, settings_.messages.deleteConfirm, vor::MessageButtons::OkCancel, &named) !=
-      vor::kAnswerOk) {
-    file_.Unlock(record);
+  const QString named = file_.QuestionKeyText(record);
+  if (ConfirmMessage(this, settings_.messages.deleteConfirm, vor::MessageButtons::OkCancel,
+                     &named) != vor::kAnswerOk) {
+    session_.Unlock(record);
     return;
   }
-  if (file_.Delete(record) != 0) {
-    FileErrorMessage(this, vor::text::kFileDeleteError, fileText, &key);
-    file_.Unlock(record);
+  if (!session_.DeleteLocked(record).ok()) {
+    FileErrorMessage(this, vor::text::kFileDeleteError, fileText, &errorKey);
     return;
   }
-  document().Broadcast(this, vor::hint::kDeleted, file_.MakeHint(senderNumber(), record));
-  RemoveKey(file_.KeyText(record, StyleOf(settings_)));
+  RemoveKey(key);
   Clear(true);
 }
 
@@ -474,130 +431,100 @@ void RecordWindow::onCommand(int commandId) {
 
 std::vector<CVorView::Menu> RecordWindow::windowMenus() const {
   Menu edit;
-  edit.title = QStringLiteral("&Edit");
+  edit.title = LoadText(vor::text::kRecordMenuEdit);
   if (settings_.hasOkButton) {
-    edit.items.push_back({vor::command::kClearFields, QStringLiteral("&Clear Fields"),
+    edit.items.push_back({vor::command::kClearFields, LoadText(vor::text::kRecordMenuClearFields),
                           QKeySequence(Qt::CTRL | Qt::Key_C)});
   }
   const QString& noun = settings_.menuNoun;
-  edit.items.push_back({vor::command::kDeleteRecord, QStringLiteral("&Delete ") + noun, {}});
+  auto worded = [&noun](int text) { return LoadText(text).arg(noun); };
+  edit.items.push_back({vor::command::kDeleteRecord, worded(vor::text::kRecordMenuDelete), {}});
   edit.items.push_back({0, {}, {}});
-  edit.items.push_back({vor::command::kFirstRecord, QStringLiteral("&First ") + noun,
+  edit.items.push_back({vor::command::kFirstRecord, worded(vor::text::kRecordMenuFirst),
                         QKeySequence(Qt::SHIFT | Qt::Key_F7)});
+  edit.items.push_back({vor::command::kPreviousRecord, worded(vor::text::kRecordMenuPrevious),
+                        QKeySequence(Qt::Key_F7)});
   edit.items.push_back(
-      {vor::command::kPreviousRecord, QStringLiteral("&Prev ") + noun, QKeySequence(Qt::Key_F7)});
-  edit.items.push_back(
-      {vor::command::kNextRecord, QStringLiteral("&Next ") + noun, QKeySequence(Qt::Key_F8)});
-  edit.items.push_back({vor::command::kLastRecord, QStringLiteral("&Last ") + noun,
+      {vor::command::kNextRecord, worded(vor::text::kRecordMenuNext), QKeySequence(Qt::Key_F8)});
+  edit.items.push_back({vor::command::kLastRecord, worded(vor::text::kRecordMenuLast),
                         QKeySequence(Qt::SHIFT | Qt::Key_F8)});
   return {edit};
 }
 
 // ---- Hints -----------------------------------------------------------------------------------
 
-bool RecordWindow::HintNamesShown(const Hint& hint) const {
-  if (!shownKey_) return false;
-  RecordBuffer key;
-  int16_t sender = 0;
-  return file_.KeyOfHint(hint, &key, &sender) && file_.SameKey(key, shown_);
-}
-
 void RecordWindow::OnUpdate(CVorView* sender, int code, const Hint& hint) {
-  if (std::holds_alternative<std::monostate>(hint)) {
-    update();
-    return;
+  using Action = HintEffect::Action;
+  const HintEffect effect = session_.ReadHint(code, hint);
+  switch (effect.action) {
+    case Action::kNone:
+      break;
+    case Action::kRepaint:
+      update();
+      break;
+    case Action::kAddKey:
+      InsertKey(effect.key, effect.text);
+      break;
+    case Action::kKeyChanged:
+      // A bank account's description is part of its list text.
+      RenameKey(effect.key, effect.text);
+      if (effect.namesShown) ReloadShown();
+      break;
+    case Action::kRemoveKey:
+      RemoveKey(effect.key);
+      if (effect.namesShown) Clear(false);
+      break;
+    case Action::kReloadShown:
+      ReloadShown();
+      break;
+    case Action::kRightsChanged:
+      // Another user signed on: the window follows the new rights at once.
+      ApplyUpdateRight();
+      emit commandStateChanged();
+      OnOtherHint(sender, code, hint);
+      break;
+    case Action::kOther:
+      OnOtherHint(sender, code, hint);
+      break;
   }
-  RecordBuffer key;
-  int16_t hintSender = 0;
-  if (file_.KeyOfHint(hint, &key, &hintSender)) {
-    for (int16_t ignored : settings_.ignoredBankSenders) {
-      if (hintSender == ignored) return;
-    }
-    switch (code) {
-      case vor::hint::kAdded:
-        if (settings_.addsKeyOnAddedHint) InsertSorted(file_.KeyText(key, StyleOf(settings_)));
-        break;
-      case vor::hint::kChanged:
-        if (HintNamesShown(hint)) ReloadShown();
-        break;
-      case vor::hint::kDeleted: {
-        const bool shown = HintNamesShown(hint);
-        // The bank statistics selector shows the description too: find the entry by its id.
-        for (int i = 0; i < selector_->count(); ++i) {
-          RecordBuffer entry = file_.NewBuffer();
-          file_.SetKey(entry, selector_->itemText(i));
-          if (file_.SameKey(entry, key)) {
-            loading_ = true;
-            selector_->removeItem(i);
-            loading_ = false;
-            break;
-          }
-        }
-        if (shown) Clear(false);
-        break;
-      }
-      default:
-        OnOtherHint(sender, code, hint);
-        break;
-    }
-    return;
-  }
-  if (const auto* checks = std::get_if<CVorDocChkHint>(&hint)) {
-    const bool carriesCheckTotals = settings_.kind == RecordKind::kCategory ||
-                                    settings_.kind == RecordKind::kCompany ||
-                                    settings_.kind == RecordKind::kBank;
-    if (code != vor::hint::kChanged || !carriesCheckTotals) return;
-    if (settings_.kind == RecordKind::kBank && checks->bankId != shown_.as<BankRecord>().bankId) return;
-    ReloadShown();
-    return;
-  }
-  if (const auto* batch = std::get_if<CVorDocBatchHint>(&hint)) {
-    if (code == vor::hint::kChanged && file_.ChangedInBatch(*batch)) ReloadShown();
-    return;
-  }
-  OnOtherHint(sender, code, hint);
 }
 
 // ---- One-field changes -------------------------------------------------------------------------
 
 bool RecordWindow::LockShownForChange(RecordBuffer& record) {
-  record = file_.NewBuffer();
-  if (!shownKey_) {
+  if (!session_.isShown()) {
+    record = file_.NewBuffer();
     InputErrorMessage(this, settings_.messages.nothingSelected);
     selector_->setFocus();
     return false;
   }
-  std::memcpy(record.data(), shown_.data(), record.size());
-  const QString key = FileErrorKey(record);
-  const int16_t result = file_.Read(record, true);
-  if (result != 0) {
-    FileErrorMessage(this, vor::text::kFileReadError, file_.fileTextNumber(), &key);
+  const QString key = FileErrorKey(*session_.shownKey());
+  const RecordStatus status = session_.LockShownForChange(&record);
+  if (status.IsChangedElsewhere()) {
+    FileErrorMessage(this, vor::text::kFileUpdateConcurrencyError, file_.fileTextNumber(), &key);
     return false;
   }
-  if (file_.ChangeCount(record) != loadedChangeCount_) {
-    FileErrorMessage(this, vor::text::kFileUpdateConcurrencyError, file_.fileTextNumber(), &key);
-    file_.Unlock(record);
+  if (!status.ok()) {
+    FileErrorMessage(this, vor::text::kFileReadError, file_.fileTextNumber(), &key);
     return false;
   }
   return true;
 }
 
 bool RecordWindow::UpdateLockedRecord(RecordBuffer& record) {
-  file_.SetChangeCount(record, static_cast<int16_t>(file_.ChangeCount(record) + 1));
-  if (file_.Update(record, true) != 0) {
-    const QString key = FileErrorKey(record);
+  const QString key = file_.ErrorKeyText(record);
+  if (!session_.UpdateLocked(record).ok()) {
     FileErrorMessage(this, vor::text::kFileUpdateError, file_.fileTextNumber(), &key);
-    file_.Unlock(record);
     return false;
   }
-  document().Broadcast(this, vor::hint::kChanged, file_.MakeHint(senderNumber(), record));
-  ShowLoaded(record);
+  ShowShown();
   return true;
 }
 
-void RecordWindow::UnlockRecord(RecordBuffer& record) { file_.Unlock(record); }
+void RecordWindow::UnlockRecord(RecordBuffer& record) { session_.Unlock(record); }
 
-// ---- Defaults and helpers for the windows --------------------------------------------------------
+// ---- Defaults and helpers for the windows
+// --------------------------------------------------------
 
 void RecordWindow::InitNewRecord(RecordBuffer&) {}
 
@@ -628,20 +555,51 @@ void RecordWindow::AddUpdateButton(QAbstractButton* button) {
 }
 
 QPushButton* RecordWindow::MakeOkButton() {
-  auto* ok = new QPushButton(QStringLiteral("OK"), this);
+  const QString text = LoadText(vor::text::kButtonOk);
+  auto* ok = new QPushButton(text, this);
   ok->setObjectName(QStringLiteral("c1"));
-  ok->setAccessibleName(QStringLiteral("OK"));
+  ok->setAccessibleName(text);
   ok->setDefault(true);
   ok->setAutoDefault(true);
-  connect(ok, &QPushButton::clicked, this, [this] { Save(); });
+  connect(ok, &QPushButton::clicked, this, [this] {
+    if (!RefuseWithoutRight()) Save();
+  });
   AddUpdateButton(ok);
   return ok;
 }
 
 QPushButton* RecordWindow::MakeCancelButton() {
-  auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+  const QString text = LoadText(vor::text::kButtonCancel);
+  auto* cancel = new QPushButton(text, this);
   cancel->setObjectName(QStringLiteral("c2"));
-  cancel->setAccessibleName(QStringLiteral("Cancel"));
+  cancel->setAccessibleName(text);
   connect(cancel, &QPushButton::clicked, this, [this] { CloseWindow(); });
   return cancel;
+}
+
+void RecordWindow::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (!enter || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+    CVorView::keyPressEvent(event);
+    return;
+  }
+  // The fields pass Return on. As in a dialog, a button that has the focus takes it, else the
+  // default button (OK).
+  auto* focused = qobject_cast<QPushButton*>(focusWidget());
+  if (focused && focused->isEnabled() && focused->isVisible()) {
+    event->accept();
+    focused->click();
+    return;
+  }
+  for (QPushButton* button : findChildren<QPushButton*>()) {
+    if (!button->isDefault() || !button->isVisible()) continue;
+    event->accept();
+    if (button->isEnabled()) {
+      button->click();
+    } else {
+      RefuseWithoutRight();
+    }
+    return;
+  }
+  CVorView::keyPressEvent(event);
 }

@@ -1,16 +1,18 @@
 // The record window pattern shared by every window that maintains one master file: a selector of
-// the file's keys, the fields of one record, loading, saving under the changeCount check, deleting
-// with the activity rule, Clear Fields, navigation on the selector, the close question and the
-// update hints.
+// the file's keys, the fields of one record, Clear Fields, navigation on the selector and the
+// close question, over a RecordSession that loads, saves under the changeCount check, deletes with
+// the activity rule and reads the update hints.
 #ifndef ORVANA_MASTERS_RECORD_WINDOW_H
 #define ORVANA_MASTERS_RECORD_WINDOW_H
 
+#include <QAbstractListModel>
 #include <QString>
 #include <functional>
 #include <vector>
 
 #include "masters/record_files.h"
 #include "masters/record_messages.h"
+#include "masters/record_session.h"
 #include "shell/view.h"
 
 class QAbstractButton;
@@ -18,25 +20,73 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 
+// A selector's entries as a list model over a RecordKeyList: a combo box given it as its model
+// reads the texts it shows from the list, and no item object is made per record. Any combo box of
+// record keys may use it (a list of categories in another file's window).
+class RecordKeyListModel final : public QAbstractListModel {
+ public:
+  RecordKeyListModel(bool sortByText, QObject* parent)
+      : QAbstractListModel(parent), list_(sortByText) {}
+
+  const RecordKeyList& list() const { return list_; }
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+    return parent.isValid() ? 0 : list_.size();
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid() || index.row() >= list_.size()) return {};
+    if (role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::AccessibleTextRole) {
+      return list_.at(index.row()).text;
+    }
+    return {};
+  }
+
+  // Replaces every entry (a model reset).
+  void Assign(RecordKeyList list) {
+    beginResetModel();
+    list_ = std::move(list);
+    endResetModel();
+  }
+  // Inserts at the entry's place and returns its row; a key already listed stays as it is.
+  int Insert(RecordKeyList::Entry entry) {
+    bool inserted = false;
+    const int index = list_.Insert(std::move(entry), &inserted,
+                                   [this](int row) { beginInsertRows(QModelIndex(), row, row); });
+    if (inserted) endInsertRows();
+    return index;
+  }
+  // Removes the key's row; returns the row it had, -1 when it was not listed.
+  int Remove(const RecordKey& key) {
+    const int index =
+        list_.Remove(key, [this](int row) { beginRemoveRows(QModelIndex(), row, row); });
+    if (index >= 0) endRemoveRows();
+    return index;
+  }
+
+ private:
+  RecordKeyList list_;
+};
+
 // What differs between the record windows. Every member has a default, so that a window names
 // only its own settings in a designated initializer.
 struct RecordWindowSettings {
-  int templateNumber = 0;          // 100 for category information; the window is named "d100"
-  int titleText = 0;               // the window title: the first line of this template string
+  int templateNumber = 0;  // 100 for category information; the window is named "d100"
+  int titleText = 0;       // the window title: the first line of this template string
   RecordKind kind = RecordKind::kCategory;
-  int updateRight = 0;             // the canUpdate entry needed to change records
+  int updateRight = 0;  // the canUpdate entry needed to change records
   RecordMessages messages{};
-  bool hasOkButton = true;         // information windows: OK saves, Clear Fields, close question
+  bool hasOkButton = true;            // information windows: OK saves, Clear Fields, close question
   bool selectorAcceptsTyping = true;  // a typed key makes a new record (information windows)
   // Typing a key sets fieldsChanged; not in user security, where only the passwords and the
   // rights are edits.
   bool typedKeyIsEdit = true;
-  bool addsKeyOnAddedHint = false; // statistics windows and special options list new keys
-  bool opensOnFirstRecord = false; // report definition opens on its first entry, not the current
+  bool addsKeyOnAddedHint = false;   // statistics windows and special options list new keys
+  bool opensOnFirstRecord = false;   // report definition opens on its first entry, not the current
   bool createsMissingRecord = true;  // OK on a key no record has writes a new one (not special
                                      // options, which only changes existing companies)
   std::vector<int16_t> ignoredBankSenders{};  // bank information ignores the reconciliation windows
-  QString menuNoun{};              // "Category": "&Delete Category", "&First Category\tShift+F7"
+  QString menuNoun{};  // "Category": "&Delete Category", "&First Category\tShift+F7"
+                       // (the nouns are texts kRecordNounCategory ...)
 };
 
 class RecordWindow : public CVorView {
@@ -55,22 +105,26 @@ class RecordWindow : public CVorView {
   void OnUpdate(CVorView* sender, int code, const Hint& hint) override;
 
   // The operations, also run by the buttons and commands.
-  bool Save();                  // OK: validations, then write or update; true when saved
-  void DeleteSelected();        // 9041
-  void ClearFields();           // 57632
-  void Navigate(int commandId); // 9043-9046
-  void CloseWindow();           // Cancel: the close question, then the frame closes
+  bool Save();                   // OK: validations, then write or update; true when saved
+  void DeleteSelected();         // 9041
+  void ClearFields();            // 57632
+  void Navigate(int commandId);  // 9043-9046
+  void CloseWindow();            // Cancel: the close question, then the frame closes
 
   // What the window shows, for its own code and for tests.
   QComboBox* selector() const { return selector_; }
-  const RecordBuffer& shownRecord() const { return shown_; }
-  bool isRecordShown() const { return shownKey_.has_value(); }
+  const RecordBuffer& shownRecord() const { return session_.shown(); }
+  bool isRecordShown() const { return session_.isShown(); }
   QString shownKeyText() const;
-  int16_t loadedChangeCount() const { return loadedChangeCount_; }
+  int16_t loadedChangeCount() const { return session_.loadedChangeCount(); }
   bool fieldsChanged() const { return fieldsChanged_; }
   bool canUpdate() const;
   const RecordWindowSettings& settings() const { return settings_; }
   const RecordFile& file() const { return file_; }
+  // The session behind the window: the shown record, its loaded changeCount, the store access.
+  const RecordSession& session() const { return session_; }
+  // The key of the selector's entry (empty when nothing is selected).
+  RecordKey SelectedKey() const;
 
  protected:
   // --- What each window gives ------------------------------------------------------------------
@@ -107,7 +161,7 @@ class RecordWindow : public CVorView {
     if (canUpdate()) fieldsChanged_ = true;
   }
   void ClearFieldsChanged() { fieldsChanged_ = false; }
-  void SetLoadedChangeCount(int16_t changeCount) { loadedChangeCount_ = changeCount; }
+  void SetLoadedChangeCount(int16_t changeCount) { session_.SetLoadedChangeCount(changeCount); }
   // Buttons disabled without the update right when the window opens (OK is one of them).
   void AddUpdateButton(QAbstractButton* button);
   // The standard buttons: OK ("c1", saves) and Cancel ("c2", closes).
@@ -132,26 +186,30 @@ class RecordWindow : public CVorView {
   void LoadSelected();
   void ReloadShown();
 
+  // Return presses the focused push button or else the window's default button (OK), as in a
+  // dialog; with OK disabled for want of the right, it says so.
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   void FillSelector();
-  void InsertSorted(const QString& keyText);
-  void RemoveKey(const QString& keyText);
-  void SelectKey(const QString& keyText);
-  bool LoadKey(const QString& keyText);
-  void ShowLoaded(const RecordBuffer& record);
+  void InsertKey(const RecordKey& key, const QString& text);
+  void RemoveKey(const RecordKey& key);
+  void RenameKey(const RecordKey& key, const QString& text);
+  void SelectKey(const RecordKey& key);
+  bool LoadKey(const RecordKey& key, const QString& keyText);
+  void ShowShown();
   void Clear(bool focusSelector);
-  bool HintNamesShown(const Hint& hint) const;
-  void SetCurrentRecord(const QString& keyText);
-  QString CurrentRecordOfDocument() const;
   void ApplyUpdateRight();
-  QString FileErrorKey(const RecordBuffer& record) const;
+  // Without the update right: says so (OK or Return pressed by the user) and true. Commands and
+  // calls that come anyway are refused silently by the operations themselves.
+  bool RefuseWithoutRight();
+  QString FileErrorKey(const RecordKey& key) const;
 
   RecordWindowSettings settings_;
   const RecordFile& file_;
+  RecordSession session_;
   QComboBox* selector_ = nullptr;
-  RecordBuffer shown_;
-  std::optional<QString> shownKey_;
-  int16_t loadedChangeCount_ = 0;
+  RecordKeyListModel* keys_ = nullptr;  // the selector's entries, owned by the selector's model
   bool fieldsChanged_ = false;
   bool loading_ = false;  // selector changes made by the window itself load nothing
   std::vector<QAbstractButton*> updateButtons_;

@@ -114,4 +114,22 @@ inline constexpr int kRollBeforeEntering = 9470;  // "Do not enter or update any
 // since the first roll over last month's.
 inline constexpr int kRollAgain = 9475;  // "Totals were already rolled this month\nOK to roll ..."
 
+// The record windows' own words: the Edit menu (the navigation items take the window's noun for
+// %1), the nouns, the OK and Cancel buttons, and the refusal of a change without the right.
+inline constexpr int kRecordMenuEdit = 60100;         // "&Edit"
+inline constexpr int kRecordMenuClearFields = 60101;  // "&Clear Fields"
+inline constexpr int kRecordMenuDelete = 60102;       // "&Delete %1"
+inline constexpr int kRecordMenuFirst = 60103;        // "&First %1"
+inline constexpr int kRecordMenuPrevious = 60104;     // "&Prev %1"
+inline constexpr int kRecordMenuNext = 60105;         // "&Next %1"
+inline constexpr int kRecordMenuLast = 60106;         // "&Last %1"
+inline constexpr int kRecordNounCategory = 60107;     // "Category"
+inline constexpr int kRecordNounCompany = 60108;      // "Company"
+inline constexpr int kRecordNounAccount = 60109;      // "Account"
+inline constexpr int kRecordNounReport = 60110;       // "Report"
+inline constexpr int kRecordNounUser = 60111;         // "User"
+inline constexpr int kButtonOk = 60112;               // "OK"
+inline constexpr int kButtonCancel = 60113;           // "Cancel"
+inline constexpr int kRecordNoUpdateRight = 60114;    // the signed-on user may not change these
+
 }  // namespace vor::text

@@ -10,7 +10,8 @@ namespace {
 // One text per number. A command's number carries its status-bar prompt where it has one; a
 // dialog's number its caption; a control's its label; menu commands without a prompt their menu
 // text. Commands whose menu text differs from window to window (Delete, Void, First, Previous,
-// Next, Last, Clear Fields) are worded by each window's own menu and have no entry here. The
+// Next, Last, Clear Fields) are worded by each window's own menu; the record windows' words are
+// patterns at the end of the table. The
 // store's texts live in the store.
 constexpr TextEntry kTexts[] = {
     {2, "The Orvana"},
@@ -595,6 +596,23 @@ constexpr TextEntry kTexts[] = {
     {57665, "Quit the application; prompts to backup files"},
     {59392, "Show or hide the toolbar"},
     {59393, "Show or hide the status bar"},
+    // The record windows' Edit menu (%1: the window's noun), nouns, buttons and the refusal of a
+    // change the signed-on user has no right to.
+    {60100, "&Edit"},
+    {60101, "&Clear Fields"},
+    {60102, "&Delete %1"},
+    {60103, "&First %1"},
+    {60104, "&Prev %1"},
+    {60105, "&Next %1"},
+    {60106, "&Last %1"},
+    {60107, "Category"},
+    {60108, "Company"},
+    {60109, "Account"},
+    {60110, "Report"},
+    {60111, "User"},
+    {60112, "OK"},
+    {60113, "Cancel"},
+    {60114, "The signed-on user has no right to change these records"},
 };
 
 constexpr bool StrictlyIncreasing() {

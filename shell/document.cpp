@@ -27,12 +27,28 @@ void CVorDoc::SetModifiedFlag(bool modified) {
 void CVorDoc::SetSignedOnUser(const SecurityRecord& user) {
   signedOnUser_ = user;
   emit signedOnUserChanged();
+  SendSignedOnHint();
 }
 
 void CVorDoc::ClearSignedOnUser() {
   signedOnUser_ = SecurityRecord{};
   signedOnUser_.initialWindow = -1;
   emit signedOnUserChanged();
+  SendSignedOnHint();
+}
+
+// Signing on changes no data file the program wrote (the sign-on's own update of the user is not
+// the user's work), so unlike Broadcast it leaves the modified flag alone.
+void CVorDoc::SendSignedOnHint() {
+  CVorDocSecHint hint;
+  std::memcpy(hint.name, signedOnUser_.name, sizeof hint.name);
+  hint.name[sizeof hint.name - 1] = 0;
+  const std::vector<CVorView*> receivers = views_;
+  for (CVorView* view : receivers) {
+    if (std::find(views_.begin(), views_.end(), view) == views_.end()) continue;
+    view->OnUpdate(nullptr, vor::hint::kSignedOn, hint);
+  }
+  if (!receivers.empty()) emit hintBroadcast();
 }
 
 int CVorDoc::SignedOnKind(QString* name) const {

@@ -41,7 +41,9 @@ class CVorDoc : public QObject {
   QString currentCompany;
   QString currentBank;  // FormatBankChoice text, "3-First National"
 
-  // The signed-on user; "cleared" is an empty name, no rights and initialWindow -1.
+  // The signed-on user; "cleared" is an empty name, no rights and initialWindow -1. Both setters
+  // give every view the security hint code vor::hint::kSignedOn with the new name (empty when
+  // cleared), without marking the document modified, so open windows apply the new rights.
   const SecurityRecord& signedOnUser() const { return signedOnUser_; }
   void SetSignedOnUser(const SecurityRecord& user);
   void ClearSignedOnUser();
@@ -80,6 +82,8 @@ class CVorDoc : public QObject {
   void hintBroadcast();
 
  private:
+  void SendSignedOnHint();
+
   bool modified_ = false;
   bool filesOpen_ = false;
   SecurityRecord signedOnUser_{};

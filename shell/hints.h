@@ -12,6 +12,9 @@ inline constexpr int kChanged = 2;  // for the check and batch hints: many recor
 inline constexpr int kDeleted = 3;
 inline constexpr int kNoCategoryOn = 4;   // category hint only: "NoCategory" switched on
 inline constexpr int kNoCategoryOff = 5;  // category hint only: "NoCategory" switched off
+// Security hint only, sent by the document to every view when the signed-on user changes (the
+// new user's name; empty when nobody is signed on): open windows apply the new rights at once.
+inline constexpr int kSignedOn = 6;
 }  // namespace vor::hint
 
 // Every hint begins with sender: the sending window's template number divided by 100.

@@ -9,9 +9,16 @@
 #include <QTest>
 #include <memory>
 
+#include "masters/bank_account_information.h"
+#include "masters/bank_account_statistics.h"
+#include "masters/bank_ids.h"
 #include "masters/category_ids.h"
 #include "masters/category_information.h"
 #include "masters/category_statistics.h"
+#include "masters/company_ids.h"
+#include "masters/company_information.h"
+#include "masters/report_definition.h"
+#include "masters/user_security.h"
 #include "masters_test_support.h"
 #include "modal_helper.h"
 #include "resources/command_ids.h"
@@ -45,6 +52,16 @@ class RecordWindowTest : public QObject, public WindowsTest<CVor1Form> {
   void anAdjustmentInTheStatisticsWindowReloadsTheInformationWindow();
   void peerProcessChangeMakesTheSaveFailAndWritesNothing();
   void peerLockingReadRefusedWhileTheWindowHoldsTheRecord();
+  void signOnAppliesTheNewRightsToOpenWindows_data();
+  void signOnAppliesTheNewRightsToOpenWindows();
+  void returnInAFieldPressesOk_data();
+  void returnInAFieldPressesOk();
+  void returnWithoutTheRightSaysSo();
+  void returnOnTheFocusedCancelButtonCloses();
+  void renamedBankAccountStaysSelectedInTheStatisticsList();
+  void selectorTextFieldsAnswerToTheirLabel_data();
+  void selectorTextFieldsAnswerToTheirLabel();
+  void editMenuIsWordedAfterTheFile();
 };
 
 void RecordWindowTest::init() { QVERIFY(StartStore({.presenterAfterStore = true})); }
@@ -391,6 +408,190 @@ void RecordWindowTest::peerLockingReadRefusedWhileTheWindowHoldsTheRecord() {
   // Cancel gave the lock back.
   QCOMPARE(RunPeer(store_->path(), {"readlock", "Rent"}), QStringList{"readlock Rent 0"});
   QCOMPARE(ReadCategory(QStringLiteral("Rent"))->changeCount, int16_t{1});
+}
+
+void RecordWindowTest::signOnAppliesTheNewRightsToOpenWindows_data() {
+  QTest::addColumn<bool>("openerMayUpdate");
+  QTest::newRow("ADMIN opened, CLERK signs on") << true;
+  QTest::newRow("CLERK opened, ADMIN signs on") << false;
+}
+
+// Another user signing on while the windows stay open: OK, Clear Fields and Delete follow the new
+// user's rights at once, in the information and the statistics window alike.
+void RecordWindowTest::signOnAppliesTheNewRightsToOpenWindows() {
+  QFETCH(bool, openerMayUpdate);
+  const std::vector<int> all = {0, 1, 2, 3, 4, 5, 6};
+  const std::vector<int> clerk = {1, 2, 3, 4, 5, 6};  // no update right for categories
+  store_->SignOnWithRights(all, openerMayUpdate ? all : clerk, openerMayUpdate ? "ADMIN" : "CLERK");
+  QVERIFY(Write(Category(QStringLiteral("Rent"), QStringLiteral("Apartment"))));
+  auto* information = OpenWindow<CVor1Form>();
+  auto* statistics = OpenWindow<CVor2Form>();
+  auto* ok = Control<QPushButton>(information, 1);
+  QCOMPARE(ok->isEnabled(), openerMayUpdate);
+
+  const bool mayUpdate = !openerMayUpdate;
+  store_->SignOnWithRights(all, mayUpdate ? all : clerk, mayUpdate ? "ADMIN" : "CLERK");
+  QCOMPARE(ok->isEnabled(), mayUpdate);
+  QCOMPARE(information->commandEnabled(cmd::kClearFields), mayUpdate);
+  QCOMPARE(information->commandEnabled(cmd::kDeleteRecord), mayUpdate);
+  QCOMPARE(statistics->commandEnabled(cmd::kDeleteRecord), mayUpdate);
+  QCOMPARE(statistics->commandEnabled(cat::kAdjustThisMonthCommand), mayUpdate);
+  QVERIFY(!store_->document().isModified());
+
+  // The new user's edit is an edit: saved with the right, asked about on close without it only
+  // when it could have been saved.
+  Retype(Control<QLineEdit>(information, cat::kDescriptionId), QStringLiteral("House"));
+  QCOMPARE(information->fieldsChanged(), mayUpdate);
+  if (mayUpdate) {
+    ClickOk(information);
+    QVERIFY(Messages().empty());
+    QCOMPARE(FromRecordText(ReadCategory(QStringLiteral("Rent"))->description),
+             QStringLiteral("House"));
+  } else {
+    ClickOk(information);  // disabled: nothing happens
+    QVERIFY(Messages().empty());
+    QCOMPARE(FromRecordText(ReadCategory(QStringLiteral("Rent"))->description),
+             QStringLiteral("Apartment"));
+  }
+}
+
+void RecordWindowTest::returnInAFieldPressesOk_data() {
+  QTest::addColumn<bool>("inTheSelector");
+  QTest::newRow("in a field") << false;
+  QTest::newRow("in the selector, a new name") << true;
+}
+
+void RecordWindowTest::returnInAFieldPressesOk() {
+  QFETCH(bool, inTheSelector);
+  QVERIFY(Write(Category(QStringLiteral("Rent"), QStringLiteral("Apartment"))));
+  auto* window = OpenWindow<CVor1Form>();
+  auto* description = Control<QLineEdit>(window, cat::kDescriptionId);
+  Retype(description, QStringLiteral("House"));
+  QLineEdit* typedInto = description;
+  if (inTheSelector) {
+    typedInto = window->selector()->lineEdit();
+    Retype(typedInto, QStringLiteral("Home"));
+  }
+  QTest::keyClick(typedInto, Qt::Key_Return);
+
+  QVERIFY(Messages().empty());
+  const QString saved = inTheSelector ? QStringLiteral("Home") : QStringLiteral("Rent");
+  const auto stored = ReadCategory(saved);
+  QVERIFY(stored.has_value());
+  QCOMPARE(FromRecordText(stored->description), QStringLiteral("House"));
+  QCOMPARE(int{stored->changeCount}, inTheSelector ? 1 : 2);
+  QVERIFY(!window->fieldsChanged());
+  QCOMPARE(window->selector()->currentText(), saved);
+  if (inTheSelector) {
+    QCOMPARE(FromRecordText(ReadCategory(QStringLiteral("Rent"))->description),
+             QStringLiteral("Apartment"));
+  }
+}
+
+// Return on a window whose OK the signed-on user may not press: the refusal is said, nothing is
+// written. (A statistics window has no OK: Return does nothing there.)
+void RecordWindowTest::returnWithoutTheRightSaysSo() {
+  store_->SignOnWithRights({0, 1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6});
+  QVERIFY(Write(Category(QStringLiteral("Rent"), QStringLiteral("Apartment"))));
+  const auto before = ReadCategory(QStringLiteral("Rent"));
+  auto* window = OpenWindow<CVor1Form>();
+  auto* description = Control<QLineEdit>(window, cat::kDescriptionId);
+  Retype(description, QStringLiteral("House"));
+  QTest::keyClick(description, Qt::Key_Return);
+  QCOMPARE(Messages(), std::vector<int>{vor::text::kRecordNoUpdateRight});
+  QVERIFY(SameBytes(*ReadCategory(QStringLiteral("Rent")), *before));
+
+  presenter_->Clear();
+  auto* statistics = OpenWindow<CVor2Form>();
+  QTest::keyClick(statistics->selector(), Qt::Key_Return);
+  QVERIFY(Messages().empty());
+}
+
+void RecordWindowTest::returnOnTheFocusedCancelButtonCloses() {
+  QVERIFY(Write(Category(QStringLiteral("Rent"), QStringLiteral("Apartment"))));
+  auto* window = OpenWindow<CVor1Form>();
+  Retype(Control<QLineEdit>(window, cat::kDescriptionId), QStringLiteral("House"));
+  auto* cancel = Control<QPushButton>(window, 2);
+  cancel->setFocus();
+  presenter_->Answer(vor::kAnswerNo);
+  QTest::keyClick(cancel, Qt::Key_Return);
+  QCOMPARE(Messages(), std::vector<int>{cat::kTextUnsavedChanges});
+  QVERIFY(window->isVisible());
+  QCOMPARE(FromRecordText(ReadCategory(QStringLiteral("Rent"))->description),
+           QStringLiteral("Apartment"));
+}
+
+// The statistics list shows id and description: a new description from the information window
+// replaces the entry, which stays selected, and picking it loads the account.
+void RecordWindowTest::renamedBankAccountStaysSelectedInTheStatisticsList() {
+  QVERIFY(Write(MakeBank(2, "Old Account")));
+  QVERIFY(Write(MakeBank(5, "Savings")));
+  store_->document().currentBank = QStringLiteral("2-Old Account");
+  auto* information = OpenWindow<CVor6Form>();
+  auto* statistics = OpenWindow<CVor7Form>();
+  QCOMPARE(Entries(statistics->selector()), (QStringList{"2-Old Account", "5-Savings"}));
+
+  Retype(Control<QLineEdit>(information, vor::bank::kDescription), QStringLiteral("New Name"));
+  ClickOk(information);
+  QVERIFY(Messages().empty());
+  QCOMPARE(FromRecordText(ReadBank(2).description), QStringLiteral("New Name"));
+  QCOMPARE(Entries(statistics->selector()), (QStringList{"2-New Name", "5-Savings"}));
+  QCOMPARE(statistics->selector()->currentText(), QStringLiteral("2-New Name"));
+  QCOMPARE(statistics->loadedChangeCount(), int16_t{2});
+
+  Pick(statistics->selector(), QStringLiteral("5-Savings"));
+  Pick(statistics->selector(), QStringLiteral("2-New Name"));
+  QCOMPARE(statistics->selector()->currentText(), QStringLiteral("2-New Name"));
+  QCOMPARE(statistics->shownRecord().as<BankRecord>().bankId, int16_t{2});
+  QVERIFY(Messages().empty());
+}
+
+void RecordWindowTest::selectorTextFieldsAnswerToTheirLabel_data() {
+  QTest::addColumn<int>("window");
+  QTest::addColumn<QString>("label");
+  QTest::newRow("category information") << 100 << "Name";
+  QTest::newRow("company information") << 300 << "Name";
+  QTest::newRow("bank account information") << 600 << "Bank ID";
+  QTest::newRow("user security") << 4000 << "Name";
+  QTest::newRow("report definition") << 4400 << "Name";
+}
+
+void RecordWindowTest::selectorTextFieldsAnswerToTheirLabel() {
+  QFETCH(int, window);
+  QFETCH(QString, label);
+  RecordWindow* opened = nullptr;
+  switch (window) {
+    case 100:
+      opened = OpenWindow<CVor1Form>();
+      break;
+    case 300:
+      opened = OpenWindow<CVor3Form>();
+      break;
+    case 600:
+      opened = OpenWindow<CVor6Form>();
+      break;
+    case 4000:
+      opened = OpenWindow<CVor40Form>();
+      break;
+    default:
+      opened = OpenWindow<CVor44Form>();
+      break;
+  }
+  QLineEdit* edit = opened->selector()->lineEdit();
+  QVERIFY(edit);
+  QCOMPARE(opened->selector()->accessibleName(), label);
+  QCOMPARE(edit->accessibleName(), label);
+}
+
+void RecordWindowTest::editMenuIsWordedAfterTheFile() {
+  auto* window = OpenWindow<CVor6Form>();
+  const std::vector<CVorView::Menu> menus = window->windowMenus();
+  QVERIFY(!menus.empty());
+  QCOMPARE(menus.front().title, QStringLiteral("&Edit"));
+  QStringList items;
+  for (const CVorView::MenuItem& item : menus.front().items) items << item.text;
+  QCOMPARE(items, (QStringList{"&Clear Fields", "&Delete Account", "", "&First Account",
+                               "&Prev Account", "&Next Account", "&Last Account"}));
 }
 
 QTEST_MAIN(RecordWindowTest)
