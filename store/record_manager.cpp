@@ -272,13 +272,20 @@ Status RecordManager::Insert(Position& position, const uint8_t* record) {
   if (!started_) return kStatusManagerInactive;
   if (!position.isOpen()) return kStatusFileNotOpen;
   const FileLayout& layout = position.file->layout();
-  if (const Status held = HoldForTransaction(position, EncodeKey(layout.keys[0], record));
+  bool heldHere = false;
+  if (const Status held =
+          HoldForTransaction(position, EncodeKey(layout.keys[0], record), &heldHere);
       held != kStatusSuccess) {
     return held;
   }
   int64_t id = 0;
   const Status status = engine_->Insert(position.file, record, &id);
-  if (status != kStatusSuccess) return status;
+  if (status != kStatusSuccess) {
+    // Nothing was written (a duplicate key, usually, which the caller answers with another key):
+    // the record of that key, if another one has it, is not this transaction's to hold.
+    if (heldHere) DropTransactionLock(position, EncodeKey(layout.keys[0], record));
+    return status;
+  }
   SetCurrent(position, position.key < 0 ? 0 : position.key, id, record);
   ClearReadAhead(position);
   return kStatusSuccess;
@@ -366,14 +373,25 @@ Status RecordManager::CheckWritable(Position& position) {
   return locks_.Probe(position.file->path(), slot);
 }
 
-Status RecordManager::HoldForTransaction(Position& position, const std::string& encodedKey0) {
+Status RecordManager::HoldForTransaction(Position& position, const std::string& encodedKey0,
+                                         bool* taken) {
+  if (taken) *taken = false;
   if (!locking_ || !engine_->inTransaction()) return kStatusSuccess;
   TransactionLock held{position.file->path(), RecordLocks::SlotOf(encodedKey0)};
   if (transactionLocks_.count(held)) return kStatusSuccess;
   const Status status = locks_.Acquire(held.path, held.slot);
   if (status != kStatusSuccess) return status;
   transactionLocks_.insert(std::move(held));
+  if (taken) *taken = true;
   return kStatusSuccess;
+}
+
+void RecordManager::DropTransactionLock(Position& position, const std::string& encodedKey0) {
+  const auto found =
+      transactionLocks_.find({position.file->path(), RecordLocks::SlotOf(encodedKey0)});
+  if (found == transactionLocks_.end()) return;
+  locks_.Release(found->path, found->slot);
+  transactionLocks_.erase(found);
 }
 
 void RecordManager::ReleaseTransactionLocks() {

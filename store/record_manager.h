@@ -107,7 +107,11 @@ class RecordManager {
   // 0 when the position's current record may be changed now: no other program holds its lock (and
   // inside a transaction it is held until the end).
   Status CheckWritable(Position& position);
-  Status HoldForTransaction(Position& position, const std::string& encodedKey0);
+  // Holds the record of encodedKey0 until the transaction ends (nothing outside one); *taken tells
+  // whether this call took the hold.
+  Status HoldForTransaction(Position& position, const std::string& encodedKey0,
+                            bool* taken = nullptr);
+  void DropTransactionLock(Position& position, const std::string& encodedKey0);
   void ReleaseTransactionLocks();
 
   struct TransactionLock {

@@ -144,7 +144,8 @@ TEST_F(TransactionLocksTest, ARecordChangedInATransactionStaysLockedUntilItEnds)
   }
 }
 
-TEST_F(TransactionLocksTest, ARecordWrittenInATransactionIsFreeAfterItEnds) {
+TEST_F(TransactionLocksTest,
+       ARecordWrittenInATransactionIsFreeAfterItEndsAndARefusedWriteHoldsNone) {
   for (const bool commit : {true, false}) {
     SCOPED_TRACE(commit ? "committed" : "abandoned");
     vor::store::StoreTransaction transaction;
@@ -152,6 +153,10 @@ TEST_F(TransactionLocksTest, ARecordWrittenInATransactionIsFreeAfterItEnds) {
     CategoryRecord added = Category("Added");
     ASSERT_EQ(WRITECAT(&added), 0);
     EXPECT_EQ(Peer({"read", "Added"}), Strings{"read Added 1"});
+    // A write refused for a key that exists changes nothing, so it holds nothing either.
+    CategoryRecord duplicate = Category("Rent");
+    ASSERT_EQ(WRITECAT(&duplicate), 1);
+    EXPECT_EQ(Peer({"readlock", "Rent"}), Strings{"readlock Rent 0"});
     ASSERT_EQ(commit ? transaction.Commit() : transaction.Abort(), 0);
     EXPECT_EQ(Peer({"readlock", "Added"}),
               Strings{commit ? "readlock Added 0" : "readlock Added 1"});
