@@ -6,15 +6,19 @@
 // what SQLite itself needs for it, at any file size and in any mix. For each size the history file
 // is built once (one bulk insert in one transaction) and copied for the raw connection, which gets
 // the same schema (it is the same file) and the same pragmas. Every measurement runs in a
-// transaction that is abandoned afterwards, so each starts from the same file.
+// transaction that is abandoned afterwards, so each starts from the same file. The last figure of
+// each size is a bulk job: one walk of the whole file that updates every record. Each figure is the
+// best of three runs.
 //
 //   transaction_bench                   10^4, 10^5 and 10^6 records, 10,000 operations each
 //   transaction_bench --sizes=10000,100000 --ops=2000
 //   transaction_bench --raw-cache=KIB   page cache of the raw connection in KiB (the store's own
 //                                       setting by default)
+//   --rounds=N (3), --walk-up-to=N      runs per figure; no whole-file walk above N records
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -154,6 +158,25 @@ double StoreRun(Kind kind, int64_t size, int64_t ops) {
   return ok ? seconds : -1;
 }
 
+// A bulk job: a walk of the whole file in key order that updates every record as it goes.
+double StoreWalkUpdate() {
+  if (vor::store::BeginStoreTransaction() != 0) return -1;
+  const Clock::time_point start = Clock::now();
+  HistoryRecord record;
+  std::memset(&record, 0, sizeof record);
+  bool ok = true;
+  int16_t result = STARTHST(&record, 0, 0);
+  while (ok && result == 0) {
+    record.amount += 1;
+    ++record.changeCount;
+    ok = UPDATEHST(&record, 1) == 0;
+    result = NEXTHST(&record, 0, 0);
+  }
+  const double seconds = SecondsSince(start);
+  (void)vor::store::AbortStoreTransaction();
+  return ok && result == 2 ? seconds : -1;
+}
+
 // ---- On a raw SQLite connection -----------------------------------------------------------------
 
 struct Raw {
@@ -231,6 +254,31 @@ struct Raw {
     return ok;
   }
 
+  double WalkUpdate() {
+    sqlite3_stmt* walk = nullptr;
+    if (!Prepare("SELECT id, data FROM records ORDER BY k0", &walk)) return -1;
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return -1;
+    const Clock::time_point start = Clock::now();
+    bool ok = true;
+    HistoryRecord record;
+    while (ok && sqlite3_step(walk) == SQLITE_ROW) {
+      const int64_t id = sqlite3_column_int64(walk, 0);
+      std::memcpy(&record, sqlite3_column_blob(walk, 1), sizeof record);
+      record.amount += 1;
+      ++record.changeCount;
+      const std::string k1 = Key1(record);
+      sqlite3_bind_int64(update, 1, id);
+      sqlite3_bind_blob(update, 2, k1.data(), static_cast<int>(k1.size()), SQLITE_STATIC);
+      sqlite3_bind_blob(update, 3, &record, sizeof record, SQLITE_STATIC);
+      ok = sqlite3_step(update) == SQLITE_DONE && sqlite3_changes(db) == 1;
+      sqlite3_reset(update);
+    }
+    const double seconds = SecondsSince(start);
+    sqlite3_finalize(walk);
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return ok ? seconds : -1;
+  }
+
   double Run(Kind kind, int64_t size, int64_t ops) {
     if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return -1;
     const Clock::time_point start = Clock::now();
@@ -257,6 +305,20 @@ struct Raw {
   }
 };
 
+// The best of g_rounds runs (a failed run counts as failed), so a busy moment of the machine does
+// not decide a figure.
+int g_rounds = 3;
+template <typename Run>
+double Best(Run run) {
+  double best = -1;
+  for (int round = 0; round < g_rounds; ++round) {
+    const double seconds = run();
+    if (seconds < 0) return -1;
+    if (best < 0 || seconds < best) best = seconds;
+  }
+  return best;
+}
+
 std::vector<int64_t> ParseSizes(std::string_view text) {
   std::vector<int64_t> sizes;
   while (!text.empty()) {
@@ -273,6 +335,7 @@ int main(int argc, char** argv) {
   std::vector<int64_t> sizes = {10000, 100000, 1000000};
   int64_t ops = 10000;
   int rawCacheKib = kStoreCacheKib;
+  int64_t walkUpTo = INT64_MAX;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg.starts_with("--sizes="))
@@ -281,9 +344,14 @@ int main(int argc, char** argv) {
       ops = std::atoll(argv[i] + 6);
     else if (arg.starts_with("--raw-cache="))
       rawCacheKib = std::atoi(argv[i] + 12);
+    else if (arg.starts_with("--rounds="))
+      g_rounds = std::max(1, std::atoi(argv[i] + 9));
+    else if (arg.starts_with("--walk-up-to="))
+      walkUpTo = std::atoll(argv[i] + 13);
     else {
       std::fprintf(stderr,
-                   "usage: transaction_bench [--sizes=N,N...] [--ops=N] [--raw-cache=KIB]\n");
+                   "usage: transaction_bench [--sizes=N,N...] [--ops=N] [--raw-cache=KIB] "
+                   "[--rounds=N] [--walk-up-to=N]\n");
       return 2;
     }
   }
@@ -320,8 +388,8 @@ int main(int argc, char** argv) {
     for (const Kind kind : {Kind::kInsert, Kind::kUpdate, Kind::kDelete, Kind::kMixed}) {
       const int64_t count =
           kind == Kind::kDelete || kind == Kind::kMixed ? std::min<int64_t>(ops, size / 2) : ops;
-      const double store = StoreRun(kind, size, count);
-      const double rawSeconds = raw.Run(kind, size, count);
+      const double store = Best([&] { return StoreRun(kind, size, count); });
+      const double rawSeconds = Best([&] { return raw.Run(kind, size, count); });
       if (store < 0 || rawSeconds < 0) {
         std::printf("%-10lld %-22s failed\n", static_cast<long long>(size), NameOf(kind));
         ++failures;
@@ -332,6 +400,20 @@ int main(int argc, char** argv) {
       std::printf("%-10lld %-22s %14.2f %14.2f %8.2f\n", static_cast<long long>(size), NameOf(kind),
                   storeUs, rawUs, rawUs > 0 ? storeUs / rawUs : 0.0);
       std::fflush(stdout);
+    }
+    const double store = size <= walkUpTo ? Best([] { return StoreWalkUpdate(); }) : 0;
+    const double rawSeconds = size <= walkUpTo ? Best([&] { return raw.WalkUpdate(); }) : 0;
+    if (size > walkUpTo) {
+      // left out on request
+    } else if (store < 0 || rawSeconds < 0) {
+      std::printf("%-10lld %-22s failed\n", static_cast<long long>(size), "walk+update all");
+      ++failures;
+    } else {
+      const double storeUs = store * 1e6 / static_cast<double>(size);
+      const double rawUs = rawSeconds * 1e6 / static_cast<double>(size);
+      std::printf("%-10lld %-22s %14.2f %14.2f %8.2f  (whole file: %.2f s, raw %.2f s)\n",
+                  static_cast<long long>(size), "walk+update all", storeUs, rawUs,
+                  rawUs > 0 ? storeUs / rawUs : 0.0, store, rawSeconds);
     }
     CLOSEHST();
     IODEINIT();
