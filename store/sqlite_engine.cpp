@@ -294,6 +294,7 @@ class SqliteEngine final : public Engine {
   Status SetOwner(EngineFile* engineFile, std::string_view owner) override {
     auto* file = static_cast<SqliteFile*>(engineFile);
     if (file->hasOwner) return kStatusOwnerAlreadySet;
+    if (const Status refused = Refused(); refused != kStatusSuccess) return refused;
     const std::string digest = OwnerDigest(owner);
     const std::string sql =
         "INSERT INTO " + file->schema_ + ".vor_file(name, value) VALUES ('owner', ?1)";
@@ -303,7 +304,7 @@ class SqliteEngine final : public Engine {
     if (rc != SQLITE_OK) return FromSqlite(rc);
     sqlite3_bind_blob(raw, 1, digest.data(), static_cast<int>(digest.size()), SQLITE_STATIC);
     rc = sqlite3_step(raw);
-    if (rc != SQLITE_DONE) return FromSqlite(rc);
+    if (rc != SQLITE_DONE) return Failed(rc);
     file->hasOwner = true;
     file->ownerDigest = digest;
     return kStatusSuccess;
