@@ -14,9 +14,18 @@
 
 namespace vor::store {
 
+inline constexpr const char* kDefaultJournalMode = "TRUNCATE";
+
+// Whether a journal mode keeps a commit over several data files all or nothing. SQLite documents
+// that it does not in WAL mode (each file commits on its own), so the engine refuses WAL and
+// uses kDefaultJournalMode in its place.
+[[nodiscard]] inline bool KeepsMultiFileCommitsAtomic(std::string_view journalMode) {
+  return journalMode != "WAL";
+}
+
 struct EngineOptions {
   std::string anchorDirectory;     // where the connection's anchor file lives (the data directory)
-  std::string journalMode = "TRUNCATE";  // DELETE, TRUNCATE, PERSIST or WAL
+  std::string journalMode = kDefaultJournalMode;  // DELETE, TRUNCATE or PERSIST (WAL: see above)
   std::string synchronous = "FULL";      // OFF, NORMAL, FULL or EXTRA
   int busyTimeoutMs = 3000;        // how long a write waits for another process's commit
 };
@@ -86,10 +95,16 @@ class Engine {
   virtual Status Update(EngineFile* file, int64_t id, const uint8_t* record, bool* keysMoved) = 0;
   virtual Status Delete(EngineFile* file, int64_t id) = 0;
 
-  // One transaction over every open file. 37 when one is active already (Begin) or none is (End).
+  // One transaction over every open file. 37 when one is active already (Begin) or none is
+  // (Commit, Rollback). Inside it, a statement that fails for any reason but a duplicate key
+  // abandons the whole transaction: every file goes back to its state at the Begin, every later
+  // statement is refused with that failure's status, and Commit returns it. Commit: 0 and every
+  // change is in every file, or any other status and none is. Rollback: 0 and none is.
+  // Reads and writes inside the transaction cost what SQLite's own statements cost, at any size.
   virtual Status Begin() = 0;
   virtual Status Commit() = 0;
   virtual Status Rollback() = 0;
+  // True from a successful Begin to the Commit or Rollback, also after a failure abandoned it.
   virtual bool inTransaction() const = 0;
 };
 

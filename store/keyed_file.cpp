@@ -19,6 +19,9 @@ constexpr size_t kInvoiceSequenceOffset = 35;
 constexpr size_t kInvoiceAmountToPayOffset = 297;
 constexpr size_t kInvoiceSelectionRoundOffset = 305;
 constexpr rlim_t kFileHandlesWanted = 30;
+constexpr const char* kTextWalRefused =
+    "JournalMode WAL is not used: a change over several data files is all or nothing only with a "
+    "rollback journal.\nThe data files keep the journal mode ";
 
 bool Flag(int16_t value) { return value != 0; }
 
@@ -407,6 +410,10 @@ int16_t InitStore() {
     ::setrlimit(RLIMIT_NOFILE, &limit);
   }
   state.settings = ReadStoreSettings();
+  if (!KeepsMultiFileCommitsAtomic(state.settings.journalMode)) {
+    ShowSettingsNotice(std::string(kTextWalRefused) + kDefaultJournalMode + ".");
+    state.settings.journalMode = kDefaultJournalMode;
+  }
   EngineOptions options;
   options.anchorDirectory = state.settings.fileDir;
   options.journalMode = state.settings.journalMode;

@@ -52,6 +52,10 @@ void ShowFileError(int textNumber, Status status) {
   Show(kKindError, TextOr(kTextFileError, "File Error"), text);
 }
 
+void ShowSettingsNotice(const std::string& text) {
+  Show(kKindError, TextOr(kTextFileMessage, "File Message"), text);
+}
+
 bool AskCreate(const FileDefinition& file, const std::string& fileDir) {
   const std::string text =
       FileTextOf(file, kTextNotFound, "File not found in current directory") + "\n" + fileDir +

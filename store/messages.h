@@ -16,6 +16,10 @@ void SetMessageHook(VorMessageHook hook);
 // The file error box: the text of textNumber and, when status is not 0, the status text below it.
 void ShowFileError(int textNumber, Status status);
 
+// A notice about the settings, in the error box with the "File Message" caption: text is shown as
+// given.
+void ShowSettingsNotice(const std::string& text);
+
 // The questions; each true for OK, false for Cancel.
 bool AskCreate(const FileDefinition& file, const std::string& fileDir);
 bool AskBackup(const FileDefinition& file, const std::string& backupDir);

@@ -9,6 +9,8 @@ namespace {
 
 constexpr size_t kFirstReadAhead = 16;
 constexpr size_t kLargestReadAhead = 1024;
+// How often a locking read looks again for a record that changed between its lookup and its lock.
+constexpr int kLockAttempts = 8;
 
 void ClearReadAhead(Position& position) {
   position.aheadKey = -1;
@@ -37,6 +39,7 @@ void RecordManager::Stop() {
   if (!started_) return;
   engine_->Stop();
   positions_.clear();
+  transactionLocks_.clear();
   locks_.ReleaseAll();
   openCounts_.clear();
   started_ = false;
@@ -207,23 +210,8 @@ Status RecordManager::Get(Position& position, int16_t operation, int keyNumber, 
   Status status = Fetch(position, base, keyNumber, keyRecord, &row, &fromReadAhead);
   if (status != kStatusSuccess) return status;
   if (lock) {
-    const uint64_t slot = RecordLocks::SlotOf(
-        EncodeKey(layout.keys[0], reinterpret_cast<const uint8_t*>(row.data.data())));
-    if (!(position.holdsLock && position.lockSlot == slot)) {
-      status = locks_.Acquire(position.file->path(), slot);
-      if (status != kStatusSuccess) return status;
-      ReleaseLock(position);
-      position.holdsLock = true;
-      position.lockSlot = slot;
-    }
-    // Read again under the lock: another process may have changed the record just before.
-    if (fromReadAhead || base != kOpGetEqual) {
-      status = engine_->FindById(position.file, row.id, &row);
-      if (status != kStatusSuccess) {
-        ReleaseLock(position);
-        return status;
-      }
-    }
+    status = LockFetched(position, base, keyNumber, keyRecord, &row);
+    if (status != kStatusSuccess) return status;
     ClearReadAhead(position);
   }
   const auto* record = reinterpret_cast<const uint8_t*>(row.data.data());
@@ -231,6 +219,44 @@ Status RecordManager::Get(Position& position, int16_t operation, int keyNumber, 
   CopyKeyFields(layout.keys[keyNumber], record, keyRecord);
   if (!keyOnly) std::memcpy(data, record, layout.recordLength);
   return kStatusSuccess;
+}
+
+// Another program may change or delete the record between the lookup and the lock, so the lookup
+// runs again once the lock is held; the record is the caller's only when the same one comes back.
+// If another one does (the first was deleted, or moved in the order of the key), its lock is taken
+// in turn.
+Status RecordManager::LockFetched(Position& position, int16_t base, int key, uint8_t* keyRecord,
+                                  Row* row) {
+  const FileLayout& layout = position.file->layout();
+  for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
+    const uint64_t slot = RecordLocks::SlotOf(
+        EncodeKey(layout.keys[0], reinterpret_cast<const uint8_t*>(row->data.data())));
+    const bool heldAlready = position.holdsLock && position.lockSlot == slot;
+    if (!heldAlready) {
+      const Status status = locks_.Acquire(position.file->path(), slot);
+      if (status != kStatusSuccess) return status;
+    }
+    Row fresh;
+    bool fromReadAhead = false;
+    const Status status = Fetch(position, base, key, keyRecord, &fresh, &fromReadAhead);
+    const bool same =
+        status == kStatusSuccess && fresh.id == row->id &&
+        RecordLocks::SlotOf(
+            EncodeKey(layout.keys[0], reinterpret_cast<const uint8_t*>(fresh.data.data()))) == slot;
+    if (same) {
+      if (!heldAlready) {
+        ReleaseLock(position);
+        position.holdsLock = true;
+        position.lockSlot = slot;
+      }
+      *row = std::move(fresh);
+      return kStatusSuccess;
+    }
+    if (!heldAlready) locks_.Release(position.file->path(), slot);
+    if (status != kStatusSuccess) return status;
+    *row = std::move(fresh);
+  }
+  return kStatusRecordLocked;  // the record keeps changing under the lock: as good as locked
 }
 
 void RecordManager::SetCurrent(Position& position, int key, int64_t id, const uint8_t* record) {
@@ -245,9 +271,21 @@ void RecordManager::SetCurrent(Position& position, int key, int64_t id, const ui
 Status RecordManager::Insert(Position& position, const uint8_t* record) {
   if (!started_) return kStatusManagerInactive;
   if (!position.isOpen()) return kStatusFileNotOpen;
+  const FileLayout& layout = position.file->layout();
+  bool heldHere = false;
+  if (const Status held =
+          HoldForTransaction(position, EncodeKey(layout.keys[0], record), &heldHere);
+      held != kStatusSuccess) {
+    return held;
+  }
   int64_t id = 0;
   const Status status = engine_->Insert(position.file, record, &id);
-  if (status != kStatusSuccess) return status;
+  if (status != kStatusSuccess) {
+    // Nothing was written (a duplicate key, usually, which the caller answers with another key):
+    // the record of that key, if another one has it, is not this transaction's to hold.
+    if (heldHere) DropTransactionLock(position, EncodeKey(layout.keys[0], record));
+    return status;
+  }
   SetCurrent(position, position.key < 0 ? 0 : position.key, id, record);
   ClearReadAhead(position);
   return kStatusSuccess;
@@ -259,11 +297,7 @@ Status RecordManager::Update(Position& position, const uint8_t* record) {
   if (!position.hasCurrent) return kStatusInvalidPositioning;
   const FileLayout& layout = position.file->layout();
   if (EncodeKey(layout.keys[0], record) != position.currentKey0) return kStatusModifiableKeyError;
-  const uint64_t slot = RecordLocks::SlotOf(position.currentKey0);
-  if (locking_ && !(position.holdsLock && position.lockSlot == slot)) {
-    const Status probe = locks_.Probe(position.file->path(), slot);
-    if (probe != kStatusSuccess) return probe;
-  }
+  if (const Status free = CheckWritable(position); free != kStatusSuccess) return free;
   bool keysMoved = true;
   const Status status = engine_->Update(position.file, position.currentId, record, &keysMoved);
   if (status != kStatusSuccess) return status;
@@ -291,11 +325,7 @@ Status RecordManager::Delete(Position& position, const uint8_t* keyRecord) {
   if (!position.hasCurrent) return kStatusInvalidPositioning;
   const FileLayout& layout = position.file->layout();
   if (EncodeKey(layout.keys[0], keyRecord) != position.currentKey0) return kStatusInvalidPositioning;
-  const uint64_t slot = RecordLocks::SlotOf(position.currentKey0);
-  if (locking_ && !(position.holdsLock && position.lockSlot == slot)) {
-    const Status probe = locks_.Probe(position.file->path(), slot);
-    if (probe != kStatusSuccess) return probe;
-  }
+  if (const Status free = CheckWritable(position); free != kStatusSuccess) return free;
   const Status status = engine_->Delete(position.file, position.currentId);
   if (status != kStatusSuccess) return status;
   // The position keeps the deleted record's key, so a get next walks on to the record after it.
@@ -335,6 +365,40 @@ Status RecordManager::LockCurrent(Position& position, uint8_t* data) {
   return kStatusSuccess;
 }
 
+Status RecordManager::CheckWritable(Position& position) {
+  if (!locking_) return kStatusSuccess;
+  if (engine_->inTransaction()) return HoldForTransaction(position, position.currentKey0);
+  const uint64_t slot = RecordLocks::SlotOf(position.currentKey0);
+  if (position.holdsLock && position.lockSlot == slot) return kStatusSuccess;
+  return locks_.Probe(position.file->path(), slot);
+}
+
+Status RecordManager::HoldForTransaction(Position& position, const std::string& encodedKey0,
+                                         bool* taken) {
+  if (taken) *taken = false;
+  if (!locking_ || !engine_->inTransaction()) return kStatusSuccess;
+  TransactionLock held{position.file->path(), RecordLocks::SlotOf(encodedKey0)};
+  if (transactionLocks_.count(held)) return kStatusSuccess;
+  const Status status = locks_.Acquire(held.path, held.slot);
+  if (status != kStatusSuccess) return status;
+  transactionLocks_.insert(std::move(held));
+  if (taken) *taken = true;
+  return kStatusSuccess;
+}
+
+void RecordManager::DropTransactionLock(Position& position, const std::string& encodedKey0) {
+  const auto found =
+      transactionLocks_.find({position.file->path(), RecordLocks::SlotOf(encodedKey0)});
+  if (found == transactionLocks_.end()) return;
+  locks_.Release(found->path, found->slot);
+  transactionLocks_.erase(found);
+}
+
+void RecordManager::ReleaseTransactionLocks() {
+  for (const TransactionLock& held : transactionLocks_) locks_.Release(held.path, held.slot);
+  transactionLocks_.clear();
+}
+
 void RecordManager::ReleaseLock(Position& position) {
   if (!position.holdsLock || !position.file) return;
   locks_.Release(position.file->path(), position.lockSlot);
@@ -346,14 +410,20 @@ Status RecordManager::BeginTransaction() {
   return engine_->Begin();
 }
 
+// The records changed in the transaction stay locked until every file holds its end, committed or
+// rolled back: only then may another program lock one and read it.
 Status RecordManager::EndTransaction() {
   if (!started_) return kStatusManagerInactive;
-  return engine_->Commit();
+  const Status status = engine_->Commit();
+  ReleaseTransactionLocks();
+  return status;
 }
 
 Status RecordManager::AbortTransaction() {
   if (!started_) return kStatusManagerInactive;
-  return engine_->Rollback();
+  const Status status = engine_->Rollback();
+  ReleaseTransactionLocks();
+  return status;
 }
 
 }  // namespace vor::store

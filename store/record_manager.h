@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -68,10 +69,14 @@ class RecordManager {
 
   // Get operations 5, 6, 9, 12, 13, each optionally + 50 (key only) and + 200 (lock, no wait).
   // keyRecord is a record image holding the key's fields (for get equal and greater-or-equal) and
-  // receiving the fields of the key found. data receives the whole record unless key only; it is left
-  // as it was on any status but 0. 4 no such key, 9 end of file, 84 record locked.
+  // receiving the fields of the key found. data receives the whole record unless key only; it is
+  // left as it was on any status but 0. 4 no such key, 9 end of file, 84 record locked. A locking
+  // get returns the record as it stands once the lock is held.
   [[nodiscard]] Status Get(Position& position, int16_t operation, int keyNumber, uint8_t* data,
                            uint8_t* keyRecord);
+  // With record locks on, a record inserted, updated or deleted inside a transaction stays locked
+  // against other programs until the transaction ends (84 when another program holds it), whatever
+  // its position releases meanwhile.
   // Operation 2: the position then stands on the new record.
   [[nodiscard]] Status Insert(Position& position, const uint8_t* record);
   // Operation 3: rewrites the current record (key 0 may not change: 10) and releases its lock.
@@ -84,7 +89,9 @@ class RecordManager {
   // update that keeps the record.
   [[nodiscard]] Status LockCurrent(Position& position, uint8_t* data);
   bool InTransaction() const { return engine_->inTransaction(); }
-  // Operations 19 and 20; 37 when a transaction is (begin) or is not (end) active.
+  // Operations 19 and 20; 37 when a transaction is (begin) or is not (end) active. The end and the
+  // abort release the locks the transaction's changes hold; the end's other statuses are those of
+  // Engine::Commit (the transaction is then abandoned in every file).
   [[nodiscard]] Status BeginTransaction();
   [[nodiscard]] Status EndTransaction();
   [[nodiscard]] Status AbortTransaction();
@@ -95,13 +102,31 @@ class RecordManager {
   Status Fetch(Position& position, int16_t base, int key, uint8_t* keyRecord, Row* row,
                bool* fromReadAhead);
   void SetCurrent(Position& position, int key, int64_t id, const uint8_t* record);
+  Status LockFetched(Position& position, int16_t base, int key, uint8_t* keyRecord, Row* row);
   void ReleaseLock(Position& position);
+  // 0 when the position's current record may be changed now: no other program holds its lock (and
+  // inside a transaction it is held until the end).
+  Status CheckWritable(Position& position);
+  // Holds the record of encodedKey0 until the transaction ends (nothing outside one); *taken tells
+  // whether this call took the hold.
+  Status HoldForTransaction(Position& position, const std::string& encodedKey0,
+                            bool* taken = nullptr);
+  void DropTransactionLock(Position& position, const std::string& encodedKey0);
+  void ReleaseTransactionLocks();
+
+  struct TransactionLock {
+    std::string path;
+    uint64_t slot;
+    auto operator<=>(const TransactionLock&) const = default;
+  };
 
   std::unique_ptr<Engine> engine_;
   RecordLocks locks_;
   std::map<std::string, int> openCounts_;
   // The open positions of each file, so an update can bring their read-aheads up to date.
   std::map<EngineFile*, std::vector<Position*>> positions_;
+  // The records changed in the running transaction, each held once until it ends.
+  std::set<TransactionLock> transactionLocks_;
   bool started_ = false;
   bool locking_ = false;
 };

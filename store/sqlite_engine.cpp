@@ -5,12 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <algorithm>
 #include <map>
-#include <unordered_map>
-#include <unordered_set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,8 +21,10 @@ namespace {
 
 constexpr const char* kFormatName = "orvana-store 1";
 constexpr const char* kAnchorName = "VOR0300.TXN";
-// A file is mirrored for a transaction only up to this many records.
-constexpr int64_t kMirrorLimit = 100000;
+// The page cache of each data file, in KiB. A transaction keeps the pages it changed in the cache
+// until its commit; a cache that holds the working set of a bulk job spares it the spills (and
+// the exclusive lock a spill takes) in the middle of the transaction.
+constexpr int kPageCacheKib = 65536;
 
 Status FromSqlite(int rc) {
   switch (rc & 0xff) {
@@ -117,17 +117,6 @@ class SqliteFile final : public EngineFile {
   std::string ownerDigest;  // kept to check the owner of every further open
   int opens = 0;            // positions sharing this attachment
 
-  // Inside a transaction a file that a bulk job updates is mirrored in memory: its reads are served
-  // from the mirror and its content-only updates collect there, written back before the commit (or
-  // before any insert, delete or key change). Nobody else can write while the transaction lasts,
-  // so the mirror is exact.
-  struct Mirror {
-    std::unordered_map<int64_t, std::string> rows;
-    std::vector<std::pair<std::string, int64_t>> index[2];  // (encoded key, id) in order
-    std::unordered_set<int64_t> dirty;
-  };
-  std::unique_ptr<Mirror> mirror;
-
   // Per key: equal, at-or-after, first, last, after.
   struct KeyStatements {
     Statement equal, atOrAfter, first, last, after;
@@ -143,6 +132,8 @@ class SqliteEngine final : public Engine {
   Status Start(const EngineOptions& options) override {
     if (db_) return kStatusSuccess;
     options_ = options;
+    if (!KeepsMultiFileCommitsAtomic(options_.journalMode))
+      options_.journalMode = kDefaultJournalMode;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI |
                       SQLITE_OPEN_NOMUTEX;
     // The anchor is an empty main database beside the data files: SQLite names the journal of a
@@ -168,8 +159,10 @@ class SqliteEngine final : public Engine {
 
   void Stop() override {
     if (!db_) return;
-    for (auto& file : files_) file->mirror.reset();  // an open transaction is abandoned, not kept
+    // An open transaction is abandoned, not kept.
     if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    begun_ = false;
+    lost_ = kStatusSuccess;
     while (!files_.empty()) {
       files_.back()->opens = 1;
       Close(files_.back().get());
@@ -286,9 +279,6 @@ class SqliteEngine final : public Engine {
   Status Close(EngineFile* engineFile) override {
     for (auto it = files_.begin(); it != files_.end(); ++it) {
       if (it->get() != engineFile) continue;
-      if ((*it)->opens <= 1) {
-        if (const Status status = DropMirror(**it); status != kStatusSuccess) return status;
-      }
       if ((*it)->opens > 1) {
         --(*it)->opens;
         return kStatusSuccess;
@@ -304,6 +294,7 @@ class SqliteEngine final : public Engine {
   Status SetOwner(EngineFile* engineFile, std::string_view owner) override {
     auto* file = static_cast<SqliteFile*>(engineFile);
     if (file->hasOwner) return kStatusOwnerAlreadySet;
+    if (const Status refused = Refused(); refused != kStatusSuccess) return refused;
     const std::string digest = OwnerDigest(owner);
     const std::string sql =
         "INSERT INTO " + file->schema_ + ".vor_file(name, value) VALUES ('owner', ?1)";
@@ -313,7 +304,7 @@ class SqliteEngine final : public Engine {
     if (rc != SQLITE_OK) return FromSqlite(rc);
     sqlite3_bind_blob(raw, 1, digest.data(), static_cast<int>(digest.size()), SQLITE_STATIC);
     rc = sqlite3_step(raw);
-    if (rc != SQLITE_DONE) return FromSqlite(rc);
+    if (rc != SQLITE_DONE) return Failed(rc);
     file->hasOwner = true;
     file->ownerDigest = digest;
     return kStatusSuccess;
@@ -337,7 +328,7 @@ class SqliteEngine final : public Engine {
 
   Status FindById(EngineFile* f, int64_t id, Row* row) override {
     auto* file = static_cast<SqliteFile*>(f);
-    if (ActiveMirror(*file)) return MirrorRow(*file, id, row);
+    if (const Status refused = Refused(); refused != kStatusSuccess) return refused;
     sqlite3_stmt* s = file->byId.get();
     ResetGuard reset(s);
     sqlite3_bind_int64(s, 1, id);
@@ -347,19 +338,7 @@ class SqliteEngine final : public Engine {
   Status ScanAfter(EngineFile* f, int key, const std::string& encoded, int64_t id, size_t limit,
                    RowBatch* batch) override {
     auto* file = static_cast<SqliteFile*>(f);
-    if (ActiveMirror(*file)) {
-      batch->ids.clear();
-      batch->data.clear();
-      const auto& index = file->mirror->index[key];
-      // Key 0 is unique: what follows a key is the next key, whatever the id.
-      const auto after = std::make_pair(encoded, key == 0 ? INT64_MAX : id);
-      for (auto it = std::upper_bound(index.begin(), index.end(), after);
-           it != index.end() && batch->ids.size() < limit; ++it) {
-        batch->ids.push_back(it->second);
-        batch->data += file->mirror->rows.at(it->second);
-      }
-      return kStatusSuccess;
-    }
+    if (const Status refused = Refused(); refused != kStatusSuccess) return refused;
     sqlite3_stmt* s = file->keys[key].after.get();
     ResetGuard reset(s);
     batch->ids.clear();
@@ -375,12 +354,12 @@ class SqliteEngine final : public Engine {
       batch->ids.push_back(sqlite3_column_int64(s, 0));
       batch->data.append(static_cast<const char*>(sqlite3_column_blob(s, 1)), length);
     }
-    return rc == SQLITE_DONE ? kStatusSuccess : FromSqlite(rc);
+    return rc == SQLITE_DONE ? kStatusSuccess : Failed(rc);
   }
 
   Status Insert(EngineFile* f, const uint8_t* record, int64_t* id) override {
     auto* file = static_cast<SqliteFile*>(f);
-    if (const Status status = DropMirror(*file); status != kStatusSuccess) return status;
+    if (const Status refused = Refused(); refused != kStatusSuccess) return refused;
     sqlite3_stmt* s = file->insert.get();
     ResetGuard reset(s);
     const std::string k0 = EncodeKey(file->layout_.keys[0], record);
@@ -389,7 +368,7 @@ class SqliteEngine final : public Engine {
     if (file->layout_.keys.size() > 1) k1 = EncodeKey(file->layout_.keys[1], record);
     BindKey1AndRecord(s, *file, k1, record);
     const int rc = sqlite3_step(s);
-    if (rc != SQLITE_DONE) return FromSqlite(rc);
+    if (rc != SQLITE_DONE) return Failed(rc);
     *id = sqlite3_last_insert_rowid(db_);
     ++*file->generation_;
     return kStatusSuccess;
@@ -400,22 +379,7 @@ class SqliteEngine final : public Engine {
     std::string k1;
     const bool twoKeys = file->layout_.keys.size() > 1;
     if (twoKeys) k1 = EncodeKey(file->layout_.keys[1], record);
-    if (!sqlite3_get_autocommit(db_) && !ActiveMirror(*file)) BuildMirror(*file);
-    if (ActiveMirror(*file)) {
-      auto found = file->mirror->rows.find(id);
-      if (found == file->mirror->rows.end()) return kStatusInvalidPositioning;
-      const bool sameKey =
-          !twoKeys ||
-          EncodeKey(file->layout_.keys[1], reinterpret_cast<const uint8_t*>(found->second.data())) ==
-              k1;
-      if (sameKey) {
-        found->second.assign(reinterpret_cast<const char*>(record), file->layout_.recordLength);
-        file->mirror->dirty.insert(id);
-        *keysMoved = false;
-        return kStatusSuccess;
-      }
-      if (const Status status = DropMirror(*file); status != kStatusSuccess) return status;
-    }
+    if (const Status refused = Refused(); refused != kStatusSuccess) return refused;
     // First as a change of content only (key 0 never changes; key 1 as it was), which leaves every
     // order as it is; only when key 1 moved, the full update.
     {
@@ -424,7 +388,7 @@ class SqliteEngine final : public Engine {
       sqlite3_bind_int64(s, 1, id);
       BindKey1AndRecord(s, *file, k1, record);
       const int rc = sqlite3_step(s);
-      if (rc != SQLITE_DONE) return FromSqlite(rc);
+      if (rc != SQLITE_DONE) return Failed(rc);
       if (sqlite3_changes(db_) == 1) {
         *keysMoved = false;
         return kStatusSuccess;
@@ -435,7 +399,7 @@ class SqliteEngine final : public Engine {
     sqlite3_bind_int64(s, 1, id);
     BindKey1AndRecord(s, *file, k1, record);
     const int rc = sqlite3_step(s);
-    if (rc != SQLITE_DONE) return FromSqlite(rc);
+    if (rc != SQLITE_DONE) return Failed(rc);
     ++*file->generation_;
     *keysMoved = true;
     return sqlite3_changes(db_) == 1 ? kStatusSuccess : kStatusInvalidPositioning;
@@ -443,164 +407,105 @@ class SqliteEngine final : public Engine {
 
   Status Delete(EngineFile* f, int64_t id) override {
     auto* file = static_cast<SqliteFile*>(f);
-    if (const Status status = DropMirror(*file); status != kStatusSuccess) return status;
+    if (const Status refused = Refused(); refused != kStatusSuccess) return refused;
     sqlite3_stmt* s = file->remove.get();
     ResetGuard reset(s);
     sqlite3_bind_int64(s, 1, id);
     const int rc = sqlite3_step(s);
-    if (rc != SQLITE_DONE) return FromSqlite(rc);
+    if (rc != SQLITE_DONE) return Failed(rc);
     ++*file->generation_;
     return sqlite3_changes(db_) == 1 ? kStatusSuccess : kStatusInvalidPositioning;
   }
 
   Status Begin() override {
     if (!db_) return kStatusManagerInactive;
-    if (!sqlite3_get_autocommit(db_)) return kStatusTransactionActive;
+    if (begun_ || !sqlite3_get_autocommit(db_)) return kStatusTransactionActive;
     const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    begun_ = rc == SQLITE_OK;
-    return rc == SQLITE_OK ? kStatusSuccess : FromSqlite(rc);
+    if (rc != SQLITE_OK) return FromSqlite(rc);
+    begun_ = true;
+    lost_ = kStatusSuccess;
+    return kStatusSuccess;
   }
 
   Status Commit() override {
-    const bool begun = begun_;
+    if (!db_ || !begun_) return kStatusTransactionActive;
+    const Status lost = TakeLost();
     begun_ = false;
-    if (!db_ || sqlite3_get_autocommit(db_)) {
-      // A transaction that SQLite rolled back on its own (a full disk) must not pass for committed.
-      for (auto& file : files_) file->mirror.reset();
-      return begun ? kStatusEndAbortTransactionError : kStatusTransactionActive;
-    }
-    Status written = kStatusSuccess;
-    for (auto& file : files_) {
-      const Status status = DropMirror(*file);
-      if (written == kStatusSuccess) written = status;
-    }
-    const int rc = written == kStatusSuccess
-                       ? sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr)
-                       : SQLITE_ERROR;
+    if (lost != kStatusSuccess) return lost;
+    const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) return kStatusSuccess;
-    // A commit that cannot finish is abandoned whole rather than left hanging half-applied.
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    // SQLite rolls every file back itself when a commit fails midway (the journals of a commit
+    // over several files point to one super-journal until all are written); a commit that could
+    // not even start (a reader holding a file) is abandoned here, so none stays half-applied.
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     BumpAllGenerations();
-    if (written != kStatusSuccess) return written;
-    return FromSqlite(rc) == kStatusIoError ? kStatusEndAbortTransactionError : FromSqlite(rc);
+    const Status status = FromSqlite(rc);
+    return status == kStatusIoError ? kStatusEndAbortTransactionError : status;
   }
 
   Status Rollback() override {
+    if (!db_ || !begun_) return kStatusTransactionActive;
+    const Status lost = TakeLost();
     begun_ = false;
-    if (!db_ || sqlite3_get_autocommit(db_)) return kStatusTransactionActive;
-    for (auto& file : files_) file->mirror.reset();
+    if (lost != kStatusSuccess) return kStatusSuccess;  // rolled back already
     const int rc = sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     BumpAllGenerations();
     return rc == SQLITE_OK ? kStatusSuccess : FromSqlite(rc);
   }
 
-  bool inTransaction() const override { return db_ && !sqlite3_get_autocommit(db_); }
+  bool inTransaction() const override { return db_ && begun_; }
 
  private:
-  // The file's mirror while its transaction lasts; SQLite itself may have ended the transaction
-  // (a full disk rolls it back), and then the mirror is gone too.
-  bool ActiveMirror(SqliteFile& file) {
-    if (file.mirror && sqlite3_get_autocommit(db_)) file.mirror.reset();
-    return file.mirror != nullptr;
+  // A statement may run: 0, or the status that ended the transaction the caller is still in. Once
+  // SQLite has ended a transaction on its own (a full disk or an I/O error rolls it back), a
+  // statement would run in autocommit and keep its change alone; every statement is refused
+  // instead until the caller ends the transaction, and the commit reports the failure.
+  Status Refused() {
+    if (!begun_) return kStatusSuccess;
+    if (lost_ == kStatusSuccess && sqlite3_get_autocommit(db_)) {
+      lost_ = kStatusEndAbortTransactionError;
+      BumpAllGenerations();
+    }
+    return lost_;
   }
 
-  // The record of the key equal to encoded (exact) or the first at or after it, from the mirror
-  // when there is one: 4 or 9 when there is none.
+  // The status of a statement that failed with rc. Inside a transaction every failure but a
+  // duplicate key (which changes nothing, and which callers expect) abandons the whole
+  // transaction, whether or not SQLite has ended it already: a failed step of a posting must never
+  // leave the rest of it to be committed.
+  Status Failed(int rc) {
+    const Status status = FromSqlite(rc);
+    if (!begun_ || lost_ != kStatusSuccess || status == kStatusDuplicateKey) return status;
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    lost_ = status;
+    BumpAllGenerations();
+    return status;
+  }
+
+  // The status that ended the transaction (0 if none did), forgotten for the next transaction.
+  Status TakeLost() {
+    const Status lost = Refused();
+    lost_ = kStatusSuccess;
+    return lost;
+  }
+
+  // The record of the key equal to encoded (exact) or the first at or after it: 4 or 9 when there
+  // is none.
   Status FindKey(SqliteFile& file, int key, const std::string& encoded, bool exact, Row* row) {
     const Status none = exact ? kStatusKeyNotFound : kStatusEndOfFile;
-    if (ActiveMirror(file)) {
-      const auto& index = file.mirror->index[key];
-      auto it = std::lower_bound(index.begin(), index.end(), std::make_pair(encoded, INT64_MIN));
-      if (it == index.end() || (exact && it->first != encoded)) return none;
-      return MirrorRow(file, it->second, row);
-    }
+    if (const Status refused = Refused(); refused != kStatusSuccess) return refused;
     sqlite3_stmt* s = exact ? file.keys[key].equal.get() : file.keys[key].atOrAfter.get();
     ResetGuard reset(s);
     sqlite3_bind_blob(s, 1, encoded.data(), static_cast<int>(encoded.size()), SQLITE_STATIC);
     return StepRow(file, s, row, none);
   }
 
-  // The first or the last record in the order of key, from the mirror when there is one: 9 in an
-  // empty file.
+  // The first or the last record in the order of key: 9 in an empty file.
   Status FindEnd(SqliteFile& file, int key, bool last, Row* row) {
-    if (ActiveMirror(file)) {
-      const auto& index = file.mirror->index[key];
-      if (index.empty()) return kStatusEndOfFile;
-      return MirrorRow(file, last ? index.back().second : index.front().second, row);
-    }
+    if (const Status refused = Refused(); refused != kStatusSuccess) return refused;
     sqlite3_stmt* s = last ? file.keys[key].last.get() : file.keys[key].first.get();
     ResetGuard reset(s);
     return StepRow(file, s, row, kStatusEndOfFile);
-  }
-
-  Status MirrorRow(const SqliteFile& file, int64_t id, Row* row) {
-    auto found = file.mirror->rows.find(id);
-    if (found == file.mirror->rows.end()) return kStatusKeyNotFound;
-    row->id = id;
-    row->data = found->second;
-    return kStatusSuccess;
-  }
-
-  // Loads the file into memory for the rest of the transaction, when it is small enough; a file
-  // too large for it is simply served by SQL.
-  void BuildMirror(SqliteFile& file) {
-    {
-      const std::string sql = "SELECT count(*) FROM " + file.schema_ + ".records";
-      sqlite3_stmt* raw = nullptr;
-      if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &raw, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(raw);
-        return;
-      }
-      Statement count(raw);
-      if (sqlite3_step(raw) != SQLITE_ROW || sqlite3_column_int64(raw, 0) > kMirrorLimit) return;
-    }
-    auto mirror = std::make_unique<SqliteFile::Mirror>();
-    const size_t length = file.layout_.recordLength;
-    const size_t keyCount = file.layout_.keys.size();
-    const std::string sql = "SELECT id, data FROM " + file.schema_ + ".records";
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &raw, nullptr) != SQLITE_OK) {
-      sqlite3_finalize(raw);
-      return;
-    }
-    Statement scan(raw);
-    int rc;
-    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
-      if (static_cast<size_t>(sqlite3_column_bytes(raw, 1)) != length) return;
-      const int64_t id = sqlite3_column_int64(raw, 0);
-      const auto* data = static_cast<const uint8_t*>(sqlite3_column_blob(raw, 1));
-      for (size_t k = 0; k < keyCount; ++k) {
-        mirror->index[k].emplace_back(EncodeKey(file.layout_.keys[k], data), id);
-      }
-      mirror->rows.emplace(id, std::string(reinterpret_cast<const char*>(data), length));
-    }
-    if (rc != SQLITE_DONE) return;
-    for (size_t k = 0; k < keyCount; ++k) std::sort(mirror->index[k].begin(), mirror->index[k].end());
-    file.mirror = std::move(mirror);
-  }
-
-  // Writes the mirror's changed records back to the file and forgets the mirror.
-  Status DropMirror(SqliteFile& file) {
-    if (!file.mirror) return kStatusSuccess;
-    std::unique_ptr<SqliteFile::Mirror> mirror = std::move(file.mirror);
-    std::vector<int64_t> dirty(mirror->dirty.begin(), mirror->dirty.end());
-    std::sort(dirty.begin(), dirty.end());
-    sqlite3_stmt* s = file.updateContent.get();
-    const bool twoKeys = file.layout_.keys.size() > 1;
-    for (int64_t id : dirty) {
-      ResetGuard reset(s);
-      const std::string& data = mirror->rows.at(id);
-      std::string k1;
-      if (twoKeys) {
-        k1 = EncodeKey(file.layout_.keys[1], reinterpret_cast<const uint8_t*>(data.data()));
-        sqlite3_bind_blob(s, 2, k1.data(), static_cast<int>(k1.size()), SQLITE_STATIC);
-      }
-      sqlite3_bind_int64(s, 1, id);
-      sqlite3_bind_blob(s, 3, data.data(), static_cast<int>(data.size()), SQLITE_STATIC);
-      const int rc = sqlite3_step(s);
-      if (rc != SQLITE_DONE) return FromSqlite(rc);
-    }
-    return kStatusSuccess;
   }
 
   void BumpAllGenerations() {
@@ -688,6 +593,12 @@ class SqliteEngine final : public Engine {
   }
 
   Status PrepareStatements(SqliteFile& file) {
+    const std::string cache =
+        "PRAGMA " + file.schema_ + ".cache_size=-" + std::to_string(kPageCacheKib);
+    if (const int rc = sqlite3_exec(db_, cache.c_str(), nullptr, nullptr, nullptr);
+        rc != SQLITE_OK) {
+      return FromSqlite(rc);
+    }
     const std::string table = file.schema_ + ".records";
     const std::string columns = "SELECT id, data FROM " + table;
     Status status = kStatusSuccess;
@@ -732,7 +643,7 @@ class SqliteEngine final : public Engine {
   Status StepRow(const SqliteFile& file, sqlite3_stmt* s, Row* row, Status none) {
     const int rc = sqlite3_step(s);
     if (rc == SQLITE_DONE) return none;
-    if (rc != SQLITE_ROW) return FromSqlite(rc);
+    if (rc != SQLITE_ROW) return Failed(rc);
     const size_t length = file.layout_.recordLength;
     if (static_cast<size_t>(sqlite3_column_bytes(s, 1)) != length) return kStatusIoError;
     row->id = sqlite3_column_int64(s, 0);
@@ -745,6 +656,7 @@ class SqliteEngine final : public Engine {
   uint64_t schemaCounter_ = 0;
   std::map<std::string, uint64_t> generations_;  // node-based: addresses stay valid
   bool begun_ = false;  // a transaction of ours is open (or was, until SQLite ended it)
+  Status lost_ = kStatusSuccess;  // what ended that transaction before its caller did
   std::vector<std::unique_ptr<SqliteFile>> files_;
 };
 

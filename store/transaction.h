@@ -9,6 +9,11 @@
 
 namespace vor::store {
 
+// Inside the transaction, any failed step but a duplicate key abandons it at once: every file goes
+// back to its state at the begin, every later read or write fails with that step's status, and the
+// commit returns it. With "MultiUser" on, every record written, updated or deleted inside stays
+// locked against other programs until the commit or the abort, even where its update released it.
+
 // Begins the transaction that spans every open data file (the same one LOCKxxxTBL begins). 0 begun;
 // 37 a transaction is active already (it stays as it was); 20 the store is not started; any other
 // record manager status when it cannot begin. Shows no box.

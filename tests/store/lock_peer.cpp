@@ -4,6 +4,9 @@
 //   read NAME          READCAT without a lock
 //   readlock NAME      READCAT with a lock (held until the next locking read or the end)
 //   update NAME        READCAT with a lock, a new description, UPDATECAT with release
+//   increment NAME     READCAT with a lock, retried while the record is locked (every 20 ms, up to
+//                      5 s), then one more on the monthly budget and UPDATECAT with release; prints
+//                      "locked NAME <result of the first try>", then "increment NAME <result>"
 //   unlock NAME        UNLOCKCAT of NAME, the record last read
 //   hold NAME SECONDS  READCAT with a lock, then sleep and exit without unlocking or stopping
 //   write NAME         WRITECAT of a new category NAME
@@ -84,6 +87,22 @@ int main(int argc, char **argv) {
         result = UPDATECAT(&record, 1);
       }
       Report("update", name, result);
+    } else if (command == "increment") {
+      constexpr int kTries = 250;
+      int16_t result = -1;
+      for (int attempt = 0; attempt < kTries; ++attempt) {
+        record = KeyOf(name);
+        result = READCAT(&record, 1);
+        if (attempt == 0) Report("locked", name, result);
+        if (result != -1) break;
+        usleep(20000);
+      }
+      if (result == 0) {
+        record.monthlyBudget += 1;
+        record.changeCount = static_cast<int16_t>(record.changeCount + 1);
+        result = UPDATECAT(&record, 1);
+      }
+      Report("increment", name, result);
     } else if (command == "unlock") {
       CategoryRecord key = KeyOf(name);
       Report("unlock", name, UNLOCKCAT(&key));
