@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "postings_fixture.h"
+#include "store/transaction.h"
 
 namespace vortest {
 namespace {
@@ -454,6 +455,38 @@ TEST_F(BillPaymentTest, BillNoLongerSelectedIsNotPaid) {
   InvoiceRecord missing = Bill(Day(1994, 3, 6), 120.00, {{"Utilities", 120.00}});
   EXPECT_EQ("failed read invoice 'Acme Power 03/06/1994' (1)",
             PayBill(Payment(missing), texts_, nullptr).ToString());
+}
+
+TEST_F(BillPaymentTest, InsideTheCallersTransactionAFailureAbandonsAllOfIt) {
+  InvoiceRecord first = Bill(Day(1994, 3, 5), 100.00, {{"Utilities", 100.00}});
+  InvoiceRecord second = Bill(Day(1994, 3, 6), 50.00, {{"Gone", 50.00}});
+  PutBill(first);
+  PutBill(second);
+  const auto before = DataFiles();
+  {
+    vor::store::StoreTransaction run;
+    ASSERT_EQ(0, run.Begin());
+    const PostingResult paid = PayBill(Payment(first), texts_, nullptr);
+    EXPECT_EQ("ok", paid.ToString());
+    EXPECT_TRUE(vor::store::InStoreTransaction()) << "the caller's transaction stays open";
+    const PostingResult failed = PayBill(Payment(second, 1002), texts_, nullptr);
+    EXPECT_EQ("failed read category 'Gone' (1)", failed.ToString());
+    EXPECT_TRUE(failed.abandonedCallerTransaction());
+    EXPECT_FALSE(vor::store::InStoreTransaction());
+  }
+  EXPECT_EQ(before, DataFiles());
+  // A refusal abandons nothing of the caller's.
+  {
+    vor::store::StoreTransaction run;
+    ASSERT_EQ(0, run.Begin());
+    EXPECT_EQ("ok", PayBill(Payment(first), texts_, nullptr).ToString());
+    const PostingResult refused = PayBill(Payment(second, 1001), texts_, nullptr);
+    EXPECT_EQ("refused 9339", refused.ToString());
+    EXPECT_FALSE(refused.abandonedCallerTransaction());
+    ASSERT_EQ(0, run.Commit());
+  }
+  EXPECT_EQ(1u, AllItems().size());
+  EXPECT_EQ(90000, Cents(GetBank(kBankId).balance));
 }
 
 // ---- Already paid
