@@ -567,7 +567,6 @@ constexpr ReportPlan kReports[] = {
 
 // ---- Building the set ---------------------------------------------------------------------------
 
-
 // One history item before its check number and postings are known.
 struct ItemPlan {
   ItemKind kind;
@@ -897,8 +896,7 @@ class DemoBuilder {
       if (!company) return Fail("the demonstration tables pay an unknown company");
       postings::AddDatedToPeriods(today, day, item.amount, *company);
       if (day >= company->lastActivityDate) {
-        postings::SetLastActivity(*company,
-                                  {"", item.amount, day, item.bankId, item.checkNumber});
+        postings::SetLastActivity(*company, {"", item.amount, day, item.bankId, item.checkNumber});
       }
     }
     if (IsStatementItem(kind)) return true;
@@ -921,8 +919,7 @@ class DemoBuilder {
       if (!company) return Fail("the demonstration tables void a payment to an unknown company");
       postings::AddDatedToPeriods(calendar_.today(), day, -item.amount, *company);
       if (day >= company->lastActivityDate) {
-        postings::SetLastActivity(*company,
-                                  {"", -item.amount, day, item.bankId, item.checkNumber});
+        postings::SetLastActivity(*company, {"", -item.amount, day, item.bankId, item.checkNumber});
       }
     }
     if (!PostToCategories(item, day, -1, kVoidedText)) return false;
