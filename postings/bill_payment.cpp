@@ -12,6 +12,12 @@ namespace {
 
 constexpr int32_t kLargestCheckNumber = 999999;
 
+// A day the store can decode.
+bool IsDate(DayNumber day) {
+  int16_t month = 0, dayOfMonth = 0, year = 0;
+  return day != 0 && DATEDECODE(day, &month, &dayOfMonth, &year) == 0;
+}
+
 bool IsDisputed(const InvoiceRecord& bill) { return bill.disputeDate != 0; }
 
 // The bill's split carried over to amount: unchanged when it adds up to amount already; else each
@@ -90,6 +96,7 @@ PostingResult WriteNextOccurrence(PostingRun& run, const InvoiceRecord& pendingK
 
 PostingResult PayBillSteps(PostingRun& run, const CheckRunPayment& payment,
                            const PostingTexts& texts, HistoryRecord* written) {
+  if (!IsDate(payment.checkDate)) return PostingResult::Refused(text::kCheckDateInvalid);
   InvoiceRecord bill{};
   if (PostingResult read = run.ReadInvoice(payment.bill, &bill); !read.ok()) return read;
   const std::string companyName(FieldText(bill.companyName));
@@ -187,6 +194,7 @@ PostingResult AlreadyPaidSteps(PostingRun& run, const AlreadyPaidBill& payment,
   const int16_t bankId = cash ? 0 : payment.bankId;
   const int32_t checkNumber = check ? payment.checkNumber : 0;
   const Amount amount = RoundToCent(payment.bill.amountDue);
+  if (!IsDate(payment.datePaid)) return PostingResult::Refused(text::kDatePaidInvalid);
   if (payment.datePaid > payment.today) return PostingResult::Refused(text::kDatePaidInFuture);
   if (!cash && bankId == 0) {
     return PostingResult::Refused(check ? text::kCheckBankRequired : text::kTransferBankRequired);

@@ -54,7 +54,8 @@ struct CheckRunPayment {
 //    for a transfer); highRegularCheck raised to the check number; latest activity the payee, the
 //    amount, the check date and the check number.
 // *written (when not null) receives the history item as stored.
-// Refused, nothing written: 9339 when the check number is already used for the bank. A bill that
+// Refused, nothing written: 9340 a check date that is no date; 9339 the check number is already
+// used for the bank. A bill that
 // is not in the file, or no longer selected for payment (amountToPay 0), is a failed read of the
 // invoice file (status 1) or a concurrency failure (kUpdateConcurrency). Failures carry 9325.
 // The caller's walk of the invoice file must reposition afterwards (SEARCHINV on its key).
@@ -98,10 +99,10 @@ struct AlreadyPaidBill {
 //    bank and check number (its due figures are not touched: the bill never was an invoice);
 //  - each split category (not "No Category"): this month and this year plus its share, latest
 //    activity the payee, the share, today, the bank and check number.
-// Refused, nothing written: 9288 a date paid after today; 9290 / 9291 no bank for a check /
-// transfer; 9292 a check number outside 1 to 999999; 9279 the company is on hold; 9293 the check
-// number is already used for the bank; 9283 the splits do not add up to the amount; 9294 the
-// amount exceeds the bank's available funds. Failures carry 9286.
+// Refused, nothing written: 9287 a date paid that is no date; 9288 a date paid after today; 9290 /
+// 9291 no bank for a check / transfer; 9292 a check number outside 1 to 999999; 9279 the company is
+// on hold; 9293 the check number is already used for the bank; 9283 the splits do not add up to the
+// amount; 9294 the amount exceeds the bank's available funds. Failures carry 9286.
 [[nodiscard]] PostingResult PayBillAlreadyPaid(const AlreadyPaidBill& payment,
                                                const PostingTexts& texts, HistoryRecord* written);
 

@@ -20,6 +20,7 @@ inline constexpr int kCategoryRequired = 9204;  // "Category name is required"
 inline constexpr int kCompanyOnHold = 9279;     // "Company on hold - payments are not allowed"
 inline constexpr int kSplitDoesNotBalance =
     9283;                                       // "Amount entered does not balance with amount due"
+inline constexpr int kDatePaidInvalid = 9287;   // "Date paid is not a valid date"
 inline constexpr int kDatePaidInFuture = 9288;  // "Date paid can not be a future date"
 inline constexpr int kPaymentTypeRequired = 9289;   // "Payment type must be selected"
 inline constexpr int kCheckBankRequired = 9290;     // "Bank account not selected for manual check"
@@ -33,15 +34,18 @@ inline constexpr int kItemAlreadyVoided = 9308;  // "This item is already voided
 inline constexpr int kBankRequired = 9315;       // "A bank account must be selected"
 inline constexpr int kStartingCheckNumberUsed =
     9339;  // "Starting check number already used for this account"
+inline constexpr int kCheckDateInvalid = 9340;  // "Check date is not a valid date"
 inline constexpr int kComputerGeneratedItem =
     9375;                                         // "Computer generated items can not be corrected"
 inline constexpr int kCheckAmountInvalid = 9379;  // "Check amount is not a valid amount"
 inline constexpr int kPayeeRequired = 9380;       // "A payee name is required"
 inline constexpr int kCheckExceedsBalance = 9381;  // "Check amount exceeds bank account balance"
 inline constexpr int kWithdrawalAmountInvalid = 9384;  // "Withdrawal amount is not a valid amount"
+inline constexpr int kWithdrawalDateInvalid = 9385;    // "Withdrawal date is not a valid date"
 inline constexpr int kWithdrawalExceedsBalance =
     9386;  // "Withdrawal amount exceeds bank account balance"
 inline constexpr int kDepositAmountInvalid = 9389;     // "Deposit amount is not a valid amount"
+inline constexpr int kDepositDateInvalid = 9390;       // "Deposit date is not a valid date"
 inline constexpr int kCorrectionAmountInvalid = 9393;  // "Amount entered is not a valid"
 inline constexpr int kNameRequired = 9394;             // "A name is required"
 inline constexpr int kCorrectionExceedsBalance =

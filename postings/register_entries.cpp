@@ -14,6 +14,7 @@ constexpr int32_t kLargestCheckNumber = 999999;
 struct EntryTexts {
   int16_t itemType;
   int amountInvalid;
+  int dateInvalid;
   int exceedsBalance;  // 0: never refused for the balance
   int notEntered;
 };
@@ -21,15 +22,16 @@ struct EntryTexts {
 EntryTexts TextsOf(RegisterEntryKind kind) {
   switch (kind) {
     case RegisterEntryKind::kCheck:
-      return {kItemManualCheck, text::kCheckAmountInvalid, text::kCheckExceedsBalance,
-              text::kCheckNotEntered};
+      return {kItemManualCheck, text::kCheckAmountInvalid, text::kCheckDateInvalid,
+              text::kCheckExceedsBalance, text::kCheckNotEntered};
     case RegisterEntryKind::kWithdrawal:
-      return {kItemWithdrawal, text::kWithdrawalAmountInvalid, text::kWithdrawalExceedsBalance,
-              text::kWithdrawalNotEntered};
+      return {kItemWithdrawal, text::kWithdrawalAmountInvalid, text::kWithdrawalDateInvalid,
+              text::kWithdrawalExceedsBalance, text::kWithdrawalNotEntered};
     case RegisterEntryKind::kDeposit:
       break;
   }
-  return {kItemDeposit, text::kDepositAmountInvalid, 0, text::kDepositNotEntered};
+  return {kItemDeposit, text::kDepositAmountInvalid, text::kDepositDateInvalid, 0,
+          text::kDepositNotEntered};
 }
 
 bool HasCategory(const CategorySplit (&splits)[4]) {
@@ -65,6 +67,10 @@ PostingResult EntrySteps(PostingRun& run, const RegisterEntry& entry, const Entr
     if (used) return PostingResult::Refused(text::kCheckNumberUsed);
   }
   if (!voided && !AmountGreater(amount, 0)) return PostingResult::Refused(kind.amountInvalid);
+  int16_t month = 0, dayOfMonth = 0, year = 0;
+  if (entry.date == 0 || DATEDECODE(entry.date, &month, &dayOfMonth, &year) != 0) {
+    return PostingResult::Refused(kind.dateInvalid);
+  }
   if (check && !voided && entry.payeeName.empty())
     return PostingResult::Refused(text::kPayeeRequired);
   if (!voided) {

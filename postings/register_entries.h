@@ -44,7 +44,8 @@ struct RegisterEntry {
 //    activity the payee, the share, today, the bank and the check.
 // *written (when not null) receives the item as stored.
 // Refused, nothing written: 9315 no bank; 9292 a check number outside 1 to 999999; 9293 the check
-// number is used for the bank; 9379 / 9384 / 9389 an amount of 0 (or less); 9380 a check without
+// number is used for the bank; 9379 / 9384 / 9389 an amount of 0 (or less); 9340 / 9385 / 9390 a
+// date that is no date; 9380 a check without
 // a payee; 9204 no category; 9283 the split does not add up to the amount; 9381 / 9386 a check /
 // withdrawal above the available funds (a deposit is never refused). Failures carry 9378, 9383
 // or 9388.

@@ -489,6 +489,56 @@ TEST_F(BillPaymentTest, InsideTheCallersTransactionAFailureAbandonsAllOfIt) {
   EXPECT_EQ(90000, Cents(GetBank(kBankId).balance));
 }
 
+TEST_F(BillPaymentTest, PendingCopyBecomesNextMonthsBillOnItsOwn) {
+  InvoiceRecord pending = Bill(Day(1994, 3, 31), 80.00, {{"Utilities", 80.00}});
+  pending.sequence = -2;
+  pending.recurring = 1;
+  pending.amountToPay = 0;
+  pending.selectionRound = -1;
+  pending.disputeDate = Day(1994, 3, 2);
+  pending.disputedAmount = 5.00;
+  Put(pending);
+  InvoiceRecord written{};
+  ASSERT_EQ("ok",
+            vor::postings::GenerateNextOccurrence(pending, Day(1994, 3, 10), &written).ToString());
+  const std::vector<InvoiceRecord> bills = AllBills();
+  ASSERT_EQ(1u, bills.size());
+  EXPECT_EQ(Bytes(written), Bytes(bills[0]));
+  EXPECT_EQ(DayText(Day(1994, 4, 30)), DayText(bills[0].dueDate));
+  EXPECT_EQ(1, bills[0].sequence);
+  EXPECT_EQ(0, bills[0].disputeDate);
+  EXPECT_EQ(0, Cents(bills[0].disputedAmount));
+  EXPECT_EQ(8000, Cents(bills[0].splits[0].splitAmount));
+  const CompanyRecord company = GetCompany(kCompany);
+  EXPECT_EQ(8000, Cents(company.currentDueAmount));
+  EXPECT_EQ(1, company.currentDueCount);
+  EXPECT_EQ(DayText(Day(1994, 4, 30)), DayText(company.currentDueDate));
+  // A live bill is no pending copy.
+  EXPECT_EQ("failed read invoice 'Acme Power 04/30/1994' (1)",
+            vor::postings::GenerateNextOccurrence(bills[0], Day(1994, 3, 10), nullptr).ToString());
+}
+
+TEST_F(BillPaymentTest, CheckDateThatIsNoDateIsRefused) {
+  InvoiceRecord bill = Bill(Day(1994, 3, 5), 120.00, {{"Utilities", 120.00}});
+  PutBill(bill);
+  CheckRunPayment payment = Payment(bill);
+  payment.checkDate = 0;
+  const auto before = DataFiles();
+  EXPECT_EQ("refused 9340", PayBill(payment, texts_, nullptr).ToString());
+  EXPECT_EQ(before, DataFiles());
+}
+
+TEST_F(BillPaymentTest, StoppedStoreCannotBeginThePosting) {
+  InvoiceRecord bill = Bill(Day(1994, 3, 5), 120.00, {{"Utilities", 120.00}});
+  PutBill(bill);
+  IODEINIT();
+  const PostingResult result = PayBill(Payment(bill), texts_, nullptr);
+  EXPECT_EQ("failed begin store '' (20)", result.ToString());
+  EXPECT_EQ(9175, result.messageText());
+  EXPECT_EQ(9154, result.fileText());
+  EXPECT_EQ(9325, result.notPostedText());
+}
+
 // ---- Already paid
 // ---------------------------------------------------------------------------------
 
@@ -587,6 +637,9 @@ TEST_F(AlreadyPaidTest, RefusalsWriteNothing) {
     const char* expected;
   };
   std::vector<Case> cases;
+  AlreadyPaidBill noDate = Paid(PaymentMethod::kCash, 10.00, {{"Utilities", 10.00}});
+  noDate.datePaid = 0;
+  cases.push_back({"no date paid", noDate, "refused 9287"});
   AlreadyPaidBill future = Paid(PaymentMethod::kCash, 10.00, {{"Utilities", 10.00}});
   future.datePaid = Day(1994, 3, 11);
   cases.push_back({"date paid after today", future, "refused 9288"});

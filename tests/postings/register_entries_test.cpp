@@ -199,6 +199,18 @@ TEST_F(RegisterTest, RefusalsWriteNothing) {
   RegisterEntry bigCheck = Entry(RegisterEntryKind::kCheck, 110.01, {{"Groceries", 110.01}});
   bigCheck.checkNumber = 1206;
   cases.push_back({"check above balance and overdraft", bigCheck, "refused 9381"});
+  const struct {
+    RegisterEntryKind kind;
+    const char* expected;
+  } undated[] = {{RegisterEntryKind::kCheck, "refused 9340"},
+                 {RegisterEntryKind::kWithdrawal, "refused 9385"},
+                 {RegisterEntryKind::kDeposit, "refused 9390"}};
+  for (const auto& u : undated) {
+    RegisterEntry entry = Entry(u.kind, 5.00, {{"Groceries", 5.00}});
+    entry.checkNumber = u.kind == RegisterEntryKind::kCheck ? 1206 : 0;
+    entry.date = 0;
+    cases.push_back({u.expected, entry, u.expected});
+  }
   RegisterEntry noBank = Entry(RegisterEntryKind::kDeposit, 5.00, {{"Salary", 5.00}});
   noBank.bankId = 0;
   cases.push_back({"no bank", noBank, "refused 9315"});
