@@ -48,15 +48,17 @@ PostingResult FirstDueDate(std::string_view company, DayNumber* dueDate) {
   InvoiceRecord probe{};
   SetField(probe.companyName, company);
   *dueDate = 0;
-  for (int16_t status = SEARCHINV(&probe, 0, 0); status == 0 || status == 1;
-       status = NEXTINV(&probe, 0, 0)) {
+  int16_t status = SEARCHINV(&probe, 0, 0);
+  for (; status == 0 || status == 1; status = NEXTINV(&probe, 0, 0)) {
     if (FieldText(probe.companyName) != company) return PostingResult::Ok();
     if (probe.sequence > 0) {
       *dueDate = probe.dueDate;
       return PostingResult::Ok();
     }
   }
-  return PostingResult::Ok();
+  if (status == 2) return PostingResult::Ok();
+  return PostingResult::FileFailed(PostingFile::kInvoice, PostingOperation::kRead,
+                                   std::string(company), status);
 }
 
 // The pending copy's next occurrence, written, and the company's due figures raised by it; the
@@ -96,6 +98,7 @@ PostingResult WriteNextOccurrence(PostingRun& run, const InvoiceRecord& pendingK
 
 PostingResult PayBillSteps(PostingRun& run, const CheckRunPayment& payment,
                            const PostingTexts& texts, HistoryRecord* written) {
+  if (payment.bankId == 0) return PostingResult::Refused(text::kBankRequired);
   if (!IsDate(payment.checkDate)) return PostingResult::Refused(text::kCheckDateInvalid);
   InvoiceRecord bill{};
   if (PostingResult read = run.ReadInvoice(payment.bill, &bill); !read.ok()) return read;
@@ -109,6 +112,9 @@ PostingResult PayBillSteps(PostingRun& run, const CheckRunPayment& payment,
   const bool byTransfer = company.noChecks != 0;
   const int32_t checkNumber = byTransfer ? 0 : payment.checkNumber;
   if (!byTransfer) {
+    if (checkNumber < 1 || checkNumber > kLargestCheckNumber) {
+      return PostingResult::Refused(text::kStartingCheckNumberInvalid);
+    }
     bool used = false;
     if (PostingResult looked = run.CheckNumberUsed(payment.bankId, checkNumber, texts, &used);
         !looked.ok()) {
@@ -165,7 +171,9 @@ PostingResult PayBillSteps(PostingRun& run, const CheckRunPayment& payment,
     const DayNumber paidDue = bill.dueDate;
     if (PostingResult deleted = run.DeleteInvoice(bill); !deleted.ok()) return deleted;
     if (paidDue == company.currentDueDate) {
-      (void)FirstDueDate(companyName, &company.currentDueDate);
+      if (PostingResult found = FirstDueDate(companyName, &company.currentDueDate); !found.ok()) {
+        return found;
+      }
     }
   }
 

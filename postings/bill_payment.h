@@ -54,8 +54,8 @@ struct CheckRunPayment {
 //    for a transfer); highRegularCheck raised to the check number; latest activity the payee, the
 //    amount, the check date and the check number.
 // *written (when not null) receives the history item as stored.
-// Refused, nothing written: 9340 a check date that is no date; 9339 the check number is already
-// used for the bank. A bill that
+// Refused, nothing written: 9315 no bank; 9340 a check date that is no date; 9248 a check number
+// outside 1 to 999999; 9339 the check number is already used for the bank. A bill that
 // is not in the file, or no longer selected for payment (amountToPay 0), is a failed read of the
 // invoice file (status 1) or a concurrency failure (kUpdateConcurrency). Failures carry 9325.
 // The caller's walk of the invoice file must reposition afterwards (SEARCHINV on its key).

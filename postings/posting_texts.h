@@ -16,8 +16,10 @@ namespace text {
 using namespace vor::text;
 
 // Input errors a posting refuses with; the windows check most of them first.
-inline constexpr int kCategoryRequired = 9204;  // "Category name is required"
-inline constexpr int kCompanyOnHold = 9279;     // "Company on hold - payments are not allowed"
+inline constexpr int kCategoryRequired = 9204;
+inline constexpr int kStartingCheckNumberInvalid =
+    9248;  // "Starting check number is not a valid number"  // "Category name is required"
+inline constexpr int kCompanyOnHold = 9279;  // "Company on hold - payments are not allowed"
 inline constexpr int kSplitDoesNotBalance =
     9283;                                       // "Amount entered does not balance with amount due"
 inline constexpr int kDatePaidInvalid = 9287;   // "Date paid is not a valid date"

@@ -518,13 +518,18 @@ TEST_F(BillPaymentTest, PendingCopyBecomesNextMonthsBillOnItsOwn) {
             vor::postings::GenerateNextOccurrence(bills[0], Day(1994, 3, 10), nullptr).ToString());
 }
 
-TEST_F(BillPaymentTest, CheckDateThatIsNoDateIsRefused) {
+TEST_F(BillPaymentTest, PaymentWithoutDateNumberOrBankIsRefused) {
   InvoiceRecord bill = Bill(Day(1994, 3, 5), 120.00, {{"Utilities", 120.00}});
   PutBill(bill);
+  const auto before = DataFiles();
   CheckRunPayment payment = Payment(bill);
   payment.checkDate = 0;
-  const auto before = DataFiles();
   EXPECT_EQ("refused 9340", PayBill(payment, texts_, nullptr).ToString());
+  CheckRunPayment noNumber = Payment(bill, 0);
+  EXPECT_EQ("refused 9248", PayBill(noNumber, texts_, nullptr).ToString());
+  CheckRunPayment noBank = Payment(bill);
+  noBank.bankId = 0;
+  EXPECT_EQ("refused 9315", PayBill(noBank, texts_, nullptr).ToString());
   EXPECT_EQ(before, DataFiles());
 }
 
