@@ -1,6 +1,6 @@
 // periods_test.cpp: the period arithmetic every posting shares: totals to the cent, this month and
 // this year together, the bank figure each item type moves, and where a dated amount lands.
-#include "postings/periods.h"
+#include "postings/postings.h"
 
 #include <gtest/gtest.h>
 
