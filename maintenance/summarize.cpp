@@ -4,9 +4,9 @@
 
 #include <cstring>
 
+#include "postings/periods.h"
 #include "resources/command_ids.h"
 #include "resources/string_ids.h"
-#include "shell/conversions.h"
 #include "shell/document.h"
 #include "shell/hints.h"
 #include "shell/messages.h"
@@ -71,7 +71,7 @@ class SummaryRun {
         main_.monthlyBudget = 0;
         main_.yearlyBudget = 0;
       }
-      ++main_.changeCount;
+      vor::postings::CountChange(main_);
       if (UPDATECAT(&main_, 0) != 0) return UpdateFailed(main_);
     }
     return result == 2;
@@ -105,15 +105,8 @@ class SummaryRun {
     if (!*levelBorne) return true;
     for (int16_t result = 0; result == 0 && found.summaryLevel == level;) {
       if (found.summaryOnly != 0) {
-        found.thisMonthTotal = RoundToCent(found.thisMonthTotal + detail.thisMonthTotal);
-        found.lastMonthTotal = RoundToCent(found.lastMonthTotal + detail.lastMonthTotal);
-        found.thisYearTotal = RoundToCent(found.thisYearTotal + detail.thisYearTotal);
-        found.lastYearTotal = RoundToCent(found.lastYearTotal + detail.lastYearTotal);
-        if (request_.summarizeBudgets) {
-          found.monthlyBudget = RoundToCent(found.monthlyBudget + detail.monthlyBudget);
-          found.yearlyBudget = RoundToCent(found.yearlyBudget + detail.yearlyBudget);
-        }
-        ++found.changeCount;
+        vor::postings::AddStatistics(found, detail, request_.summarizeBudgets);
+        vor::postings::CountChange(found);
         const int16_t updated = UPDATECATALT(&found, 0);
         NoteAlternate(found);
         if (updated != 0) return UpdateFailed(found);

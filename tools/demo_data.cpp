@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "postings/periods.h"
 #include "profile.h"
 #include "voriobt.h"
 
@@ -64,12 +65,12 @@ constexpr int16_t kPrintOnePerPage = 1;
 constexpr int16_t kPrintThreePerPage = 2;
 constexpr int16_t kPrintCsvFile = 3;
 
-constexpr int16_t kTypePrintedCheck = 1;
-constexpr int16_t kTypeManualCheck = 2;
-constexpr int16_t kTypeCash = 3;
-constexpr int16_t kTypeTransfer = 4;
-constexpr int16_t kTypeWithdrawal = 5;
-constexpr int16_t kTypeDeposit = 9;
+constexpr int16_t kTypePrintedCheck = postings::kItemPrintedCheck;
+constexpr int16_t kTypeManualCheck = postings::kItemManualCheck;
+constexpr int16_t kTypeCash = postings::kItemCashPayment;
+constexpr int16_t kTypeTransfer = postings::kItemTransfer;
+constexpr int16_t kTypeWithdrawal = postings::kItemWithdrawal;
+constexpr int16_t kTypeDeposit = postings::kItemDeposit;
 
 // Function indexes of the user rights and the initial window.
 constexpr int kFunctionCount = 7;
@@ -99,9 +100,8 @@ std::string_view TextOf(const char (&field)[N]) {
   return std::string_view(field, strnlen(field, N));
 }
 
-Amount Cents(Amount amount) { return std::round(amount * 100.0) / 100.0; }
-
-void Add(Amount& total, Amount amount) { total = Cents(total + amount); }
+// Every total of the set moves as a posting moves it: to the cent.
+void Add(Amount& total, Amount amount) { total = postings::AddCents(total, amount); }
 
 // The history's check key: "3-1045" for a check, "Bank 3" for an item of a bank without a check
 // number, "Cash" for neither; a check number without a bank leaves the key as it was.
@@ -165,20 +165,6 @@ class Calendar {
 
   DayNumber LastDayOfMonth(int monthOffset) const { return DayOfMonth(monthOffset, 31); }
 
-  // 0 for a date of this month, 1 for last month, and so on.
-  int MonthsAgo(DayNumber date) const {
-    int16_t month = 0, day = 0, year = 0;
-    if (DATEDECODE(date, &month, &day, &year) != 0) return -1;
-    return (int(parts_.year()) * 12 + int(unsigned(parts_.month()))) - (year * 12 + month);
-  }
-
-  // 0 for a date of this year, 1 for last year, and so on.
-  int YearsAgo(DayNumber date) const {
-    int16_t month = 0, day = 0, year = 0;
-    if (DATEDECODE(date, &month, &day, &year) != 0) return -1;
-    return int(parts_.year()) - year;
-  }
-
  private:
   explicit Calendar(chrono::year_month_day parts) : parts_(parts), today_(Encode(parts)) {}
 
@@ -195,28 +181,6 @@ class Calendar {
   chrono::year_month_day parts_;
   DayNumber today_;
 };
-
-// A posting lands in the period totals as the roll of this month has left them: this month's in
-// the this-month total, last month's in the last-month total, and likewise for the years.
-void AddToMonths(const Calendar& calendar, DayNumber date, Amount amount, Amount& thisMonth,
-                 Amount& lastMonth) {
-  const int monthsAgo = calendar.MonthsAgo(date);
-  if (monthsAgo == 0) Add(thisMonth, amount);
-  if (monthsAgo == 1) Add(lastMonth, amount);
-}
-
-void AddToYears(const Calendar& calendar, DayNumber date, Amount amount, Amount& thisYear,
-                Amount& lastYear) {
-  const int yearsAgo = calendar.YearsAgo(date);
-  if (yearsAgo == 0) Add(thisYear, amount);
-  if (yearsAgo == 1) Add(lastYear, amount);
-}
-
-template <typename Record>
-void AddToPeriods(const Calendar& calendar, DayNumber date, Amount amount, Record& record) {
-  AddToMonths(calendar, date, amount, record.thisMonthTotal, record.lastMonthTotal);
-  AddToYears(calendar, date, amount, record.thisYearTotal, record.lastYearTotal);
-}
 
 // ---- The tables of the demonstration set --------------------------------------------------------
 
@@ -376,13 +340,6 @@ bool IsStatementItem(ItemKind kind) {
 bool PaysCompany(ItemKind kind) {
   return kind == ItemKind::kPrintedCheck || kind == ItemKind::kCashPayment ||
          kind == ItemKind::kTransfer;
-}
-
-// How an item moves its bank's balance: deposits and interest raise it, the rest lower it.
-int BalanceSign(int16_t itemType) {
-  if (itemType == kTypeDeposit) return 1;
-  if (itemType == kTypeCash) return 0;
-  return -1;
 }
 
 // An item that recurs monthly, with its amount per month from the earliest month to this one (0 =
@@ -610,7 +567,6 @@ constexpr ReportPlan kReports[] = {
 
 // ---- Building the set ---------------------------------------------------------------------------
 
-
 // One history item before its check number and postings are known.
 struct ItemPlan {
   ItemKind kind;
@@ -627,7 +583,8 @@ struct ItemPlan {
 void FillSplits(CategorySplit (&slots)[4], const Splits& splits) {
   for (size_t slot = 0; slot < splits.size(); ++slot) {
     SetText(slots[slot].splitCategory, splits[slot].category ? splits[slot].category : "");
-    slots[slot].splitAmount = Cents(splits[slot].category ? splits[slot].amount : 0.0);
+    slots[slot].splitAmount =
+        postings::RoundToCent(splits[slot].category ? splits[slot].amount : 0.0);
   }
 }
 
@@ -874,7 +831,7 @@ class DemoBuilder {
     return item;
   }
 
-  // Moves the categories of the item's split by sign times each share.
+  // Moves the categories of the item's split by sign times each share, as of today.
   bool PostToCategories(const HistoryRecord& item, DayNumber day, int sign,
                         std::string_view activityName) {
     for (const CategorySplit& split : item.splits) {
@@ -885,74 +842,61 @@ class DemoBuilder {
         return Fail("the demonstration tables charge an unknown category: " + std::string(name));
       }
       const Amount share = sign * split.splitAmount;
-      AddToPeriods(calendar_, day, share, *category);
+      postings::AddDatedToPeriods(calendar_.today(), day, share, *category);
       if (day >= category->lastActivityDate) {
-        SetText(category->lastActivityName, activityName);
-        category->lastActivityAmount = share;
-        category->lastActivityDate = day;
-        category->lastActivityBankId = item.bankId;
-        category->lastActivityCheckNumber = item.checkNumber;
+        postings::SetLastActivity(*category,
+                                  {activityName, share, day, item.bankId, item.checkNumber});
       }
     }
     return true;
   }
 
-  // The postings of a new item: its bank, its company and its categories, as its writer makes them.
+  // The postings of a new item: its bank, its company and its categories, as its writer makes them,
+  // each figure in the period the rolls since its day have left it in.
   bool Post(ItemKind kind, const HistoryRecord& item) {
+    const DayNumber today = calendar_.today();
     const DayNumber day = item.itemDate;
     if (item.bankId != 0) {
       BankRecord* bank = FindBank(item.bankId);
       if (!bank) return Fail("the demonstration tables name an unknown bank account");
-      Add(bank->balance, BalanceSign(item.itemType) * item.amount);
       switch (kind) {
-        case ItemKind::kPrintedCheck:
-          bank->highRegularCheck = std::max(bank->highRegularCheck, item.checkNumber);
-          AddToMonths(calendar_, day, item.amount, bank->checksThisMonth, bank->checksLastMonth);
-          break;
-        case ItemKind::kManualCheck:
-          bank->highManualCheck = std::max(bank->highManualCheck, item.checkNumber);
-          AddToMonths(calendar_, day, item.amount, bank->checksThisMonth, bank->checksLastMonth);
-          break;
-        case ItemKind::kTransfer:
-        case ItemKind::kWithdrawal:
-          AddToMonths(calendar_, day, item.amount, bank->withdrawalsThisMonth,
-                      bank->withdrawalsLastMonth);
-          break;
-        case ItemKind::kDeposit:
-          AddToMonths(calendar_, day, item.amount, bank->depositsThisMonth,
-                      bank->depositsLastMonth);
-          break;
         case ItemKind::kServiceCharge:
-          AddToYears(calendar_, day, item.amount, bank->serviceChargesThisYear,
-                     bank->serviceChargesLastYear);
+          Add(bank->balance, postings::BalanceSign(item.itemType) * item.amount);
+          postings::AddDatedToYears(today, day, item.amount, bank->serviceChargesThisYear,
+                                    bank->serviceChargesLastYear);
           break;
         case ItemKind::kMiscCharge:
-          AddToYears(calendar_, day, item.amount, bank->miscChargesThisYear,
-                     bank->miscChargesLastYear);
+          Add(bank->balance, postings::BalanceSign(item.itemType) * item.amount);
+          postings::AddDatedToYears(today, day, item.amount, bank->miscChargesThisYear,
+                                    bank->miscChargesLastYear);
           break;
         case ItemKind::kInterestEarned:
-          AddToYears(calendar_, day, item.amount, bank->interestThisYear, bank->interestLastYear);
+          Add(bank->balance, postings::BalanceSign(item.itemType) * item.amount);
+          postings::AddDatedToYears(today, day, item.amount, bank->interestThisYear,
+                                    bank->interestLastYear);
           break;
-        case ItemKind::kCashPayment:
+        default:
+          postings::PostDatedToBank(today, day, *bank, item.itemType, item.amount);
           break;
+      }
+      if (kind == ItemKind::kPrintedCheck) {
+        bank->highRegularCheck = std::max(bank->highRegularCheck, item.checkNumber);
+      }
+      if (kind == ItemKind::kManualCheck) {
+        bank->highManualCheck = std::max(bank->highManualCheck, item.checkNumber);
       }
       // A reconciliation records its statement, not a latest activity.
       if (!IsStatementItem(kind) && day >= bank->lastActivityDate) {
-        SetText(bank->lastActivityName, TextOf(item.payeeName));
-        bank->lastActivityAmount = item.amount;
-        bank->lastActivityDate = day;
-        bank->lastActivityCheckNumber = item.checkNumber;
+        postings::SetLastActivity(
+            *bank, {TextOf(item.payeeName), item.amount, day, item.bankId, item.checkNumber});
       }
     }
     if (PaysCompany(kind)) {
       CompanyRecord* company = FindCompany(TextOf(item.payeeName));
       if (!company) return Fail("the demonstration tables pay an unknown company");
-      AddToPeriods(calendar_, day, item.amount, *company);
+      postings::AddDatedToPeriods(today, day, item.amount, *company);
       if (day >= company->lastActivityDate) {
-        company->lastActivityAmount = item.amount;
-        company->lastActivityDate = day;
-        company->lastActivityBankId = item.bankId;
-        company->lastActivityCheckNumber = item.checkNumber;
+        postings::SetLastActivity(*company, {"", item.amount, day, item.bankId, item.checkNumber});
       }
     }
     if (IsStatementItem(kind)) return true;
@@ -964,31 +908,18 @@ class DemoBuilder {
   bool Void(HistoryRecord& item, DayNumber day) {
     BankRecord* bank = FindBank(item.bankId);
     if (!bank) return Fail("the demonstration tables void an item of an unknown bank account");
-    Add(bank->balance, -BalanceSign(item.itemType) * item.amount);
-    if (item.itemType == kTypePrintedCheck || item.itemType == kTypeManualCheck) {
-      AddToMonths(calendar_, day, -item.amount, bank->checksThisMonth, bank->checksLastMonth);
-    } else if (item.itemType == kTypeTransfer || item.itemType == kTypeWithdrawal) {
-      AddToMonths(calendar_, day, -item.amount, bank->withdrawalsThisMonth,
-                  bank->withdrawalsLastMonth);
-    } else if (item.itemType == kTypeDeposit) {
-      AddToMonths(calendar_, day, -item.amount, bank->depositsThisMonth, bank->depositsLastMonth);
-    }
+    postings::PostDatedToBank(calendar_.today(), day, *bank, item.itemType, -item.amount);
     const bool isCheck = item.itemType == kTypePrintedCheck || item.itemType == kTypeManualCheck;
     if (day >= bank->lastActivityDate) {
-      SetText(bank->lastActivityName, kVoidedText);
-      bank->lastActivityAmount = -item.amount;
-      bank->lastActivityDate = day;
-      bank->lastActivityCheckNumber = isCheck ? item.checkNumber : 0;
+      postings::SetLastActivity(
+          *bank, {kVoidedText, -item.amount, day, item.bankId, isCheck ? item.checkNumber : 0});
     }
     if (item.itemType == kTypePrintedCheck || item.itemType == kTypeTransfer) {
       CompanyRecord* company = FindCompany(TextOf(item.payeeName));
       if (!company) return Fail("the demonstration tables void a payment to an unknown company");
-      AddToPeriods(calendar_, day, -item.amount, *company);
+      postings::AddDatedToPeriods(calendar_.today(), day, -item.amount, *company);
       if (day >= company->lastActivityDate) {
-        company->lastActivityAmount = -item.amount;
-        company->lastActivityDate = day;
-        company->lastActivityBankId = item.bankId;
-        company->lastActivityCheckNumber = item.checkNumber;
+        postings::SetLastActivity(*company, {"", -item.amount, day, item.bankId, item.checkNumber});
       }
     }
     if (!PostToCategories(item, day, -1, kVoidedText)) return false;
@@ -1028,7 +959,7 @@ class DemoBuilder {
       Amount cleared = FindBankPlan(bank.bankId)->startingBalance;
       for (const HistoryRecord& item : set_.history) {
         if (item.bankId == bank.bankId && item.cleared) {
-          Add(cleared, BalanceSign(item.itemType) * item.amount);
+          Add(cleared, postings::BalanceSign(item.itemType) * item.amount);
         }
       }
       bank.statementDate = LastStatementDate(bank.bankId);
@@ -1133,12 +1064,7 @@ class DemoBuilder {
            level = ParentLevel(level)) {
         for (CategoryRecord& summary : set_.categories) {
           if (!summary.summaryOnly || summary.summaryLevel != level) continue;
-          Add(summary.thisMonthTotal, detail.thisMonthTotal);
-          Add(summary.lastMonthTotal, detail.lastMonthTotal);
-          Add(summary.thisYearTotal, detail.thisYearTotal);
-          Add(summary.lastYearTotal, detail.lastYearTotal);
-          Add(summary.monthlyBudget, detail.monthlyBudget);
-          Add(summary.yearlyBudget, detail.yearlyBudget);
+          postings::AddStatistics(summary, detail, true);
         }
       }
     }

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "postings/periods.h"
 #include "voriobt.h"
 
 namespace {
@@ -42,17 +43,6 @@ long Cents(Amount amount) { return std::lround(amount * 100.0); }
 
 // ---- Dates, the way the roll sorts postings into periods ----------------------------------------
 
-struct Date {
-  int year = 0;
-  int month = 0;
-};
-
-Date Decode(DayNumber day) {
-  int16_t month = 0, dayOfMonth = 0, year = 0;
-  if (DATEDECODE(day, &month, &dayOfMonth, &year) != 0) return {};
-  return {year, month};
-}
-
 DayNumber Encode(int year, int month, int day) {
   DayNumber number = 0;
   DATEENCODE(static_cast<int16_t>(month), static_cast<int16_t>(day), static_cast<int16_t>(year),
@@ -67,14 +57,14 @@ DayNumber Today() {
   return Encode(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
 }
 
-// 0 when day falls in the month of asOf, 1 in the month before, and so on.
+// 0 when day falls in the month of asOf, 1 in the month before, and so on; -1 for no date.
 int MonthsAgo(DayNumber asOf, DayNumber day) {
-  const Date reference = Decode(asOf);
-  const Date date = Decode(day);
-  return (reference.year * 12 + reference.month) - (date.year * 12 + date.month);
+  return vor::postings::MonthsBefore(asOf, day).value_or(-1);
 }
 
-int YearsAgo(DayNumber asOf, DayNumber day) { return Decode(asOf).year - Decode(day).year; }
+int YearsAgo(DayNumber asOf, DayNumber day) {
+  return vor::postings::YearsBefore(asOf, day).value_or(-1);
+}
 
 // The four statistics of a category or company, in cents, so that sums compare exactly.
 struct Periods {
@@ -786,6 +776,96 @@ TEST(DemoDataCalendarTest, BooksStayConsistentAtMonthAndYearEnds) {
     ExpectConsistentBooks(files, Encode(c.year, c.month, c.day));
     const std::string settings = FileBytes(directory.path() / "VOR0300.INI");
     EXPECT_NE(std::string::npos, settings.find("LastRoll=" + std::to_string(c.month - 1)));
+  }
+}
+
+// The figures the tables give on two days, worked out from the tables (a salary of 2,150.00 on the
+// 1st and the 15th, a rent of 1,250.00 a month, the history from three months back), so that a
+// change to the arithmetic shows as a change of figures and not only as a broken invariant. The
+// second day is a year's first week: last year's totals hold the three months before it.
+TEST(DemoDataCalendarTest, FiguresOfTheTablesOnAFixedDay) {
+  struct BankFigures {
+    int16_t bankId;
+    long balance, checks, checksLast, withdrawals, withdrawalsLast, deposits, depositsLast;
+    long serviceCharges, serviceChargesLast, interest, interestLast;
+  };
+  struct Totals {
+    const char* name;
+    Periods periods;
+  };
+  struct Case {
+    int year, month, day;
+    std::vector<BankFigures> banks;
+    std::vector<Totals> categories;
+    std::vector<Totals> companies;
+  };
+  const Case cases[] = {
+      {1994,
+       3,
+       15,
+       {{1, 928225, 144012, 164927, 0, 226430, 430000, 526427, 1200, 600, 82, 41},
+        {2, 1303108, 0, 0, 0, 0, 0, 150000, 0, 0, 2396, 712},
+        {3, -44585, 0, 0, 17675, 31957, 0, 38000, 0, 0, 0, 0}},
+       {{"Rent", {125000, 125000, 375000, 125000}},
+        {"Salary", {430000, 430000, 1290000, 430000}},
+        {"Groceries", {15115, 47587, 94566, 33218}},
+        {"Household Total", {164147, 233864, 599120, 239765}}},
+       {{"Riverside Properties LLC", {125000, 125000, 375000, 125000}},
+        {"Metro Electric Co.", {14012, 12677, 39794, 11842}}}},
+      {1994,
+       1,
+       3,
+       {{1, 732237, 125000, 164927, 0, 226430, 215000, 526427, 0, 1800, 0, 123},
+        {2, 1303108, 0, 0, 0, 0, 0, 150000, 0, 0, 0, 3108},
+        {3, -26910, 0, 0, 0, 31957, 0, 38000, 0, 0, 0, 0}},
+       {{"Salary", {215000, 430000, 215000, 1290000}},
+        {"Groceries", {0, 47587, 0, 112669}},
+        {"Utilities:Electric", {0, 12677, 0, 37624}}},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.year) + "-" + std::to_string(c.month) + "-" +
+                 std::to_string(c.day));
+    TemporaryDirectory directory;
+    std::string message;
+    ASSERT_EQ(kDemoWritten, vor::demo::WriteDemoDataAsOf(directory.path().string(), false, c.year,
+                                                         c.month, c.day, &message))
+        << message;
+    const DemoFiles files = ReadDemoFiles(directory.path());
+    for (const BankFigures& expected : c.banks) {
+      SCOPED_TRACE(expected.bankId);
+      const auto bank =
+          std::find_if(files.banks.begin(), files.banks.end(),
+                       [&](const BankRecord& b) { return b.bankId == expected.bankId; });
+      ASSERT_NE(bank, files.banks.end());
+      EXPECT_EQ(expected.balance, Cents(bank->balance));
+      EXPECT_EQ(expected.checks, Cents(bank->checksThisMonth));
+      EXPECT_EQ(expected.checksLast, Cents(bank->checksLastMonth));
+      EXPECT_EQ(expected.withdrawals, Cents(bank->withdrawalsThisMonth));
+      EXPECT_EQ(expected.withdrawalsLast, Cents(bank->withdrawalsLastMonth));
+      EXPECT_EQ(expected.deposits, Cents(bank->depositsThisMonth));
+      EXPECT_EQ(expected.depositsLast, Cents(bank->depositsLastMonth));
+      EXPECT_EQ(expected.serviceCharges, Cents(bank->serviceChargesThisYear));
+      EXPECT_EQ(expected.serviceChargesLast, Cents(bank->serviceChargesLastYear));
+      EXPECT_EQ(expected.interest, Cents(bank->interestThisYear));
+      EXPECT_EQ(expected.interestLast, Cents(bank->interestLastYear));
+    }
+    for (const Totals& expected : c.categories) {
+      SCOPED_TRACE(expected.name);
+      const auto category =
+          std::find_if(files.categories.begin(), files.categories.end(),
+                       [&](const CategoryRecord& r) { return Text(r.name) == expected.name; });
+      ASSERT_NE(category, files.categories.end());
+      EXPECT_EQ(expected.periods, Periods::Of(*category));
+    }
+    for (const Totals& expected : c.companies) {
+      SCOPED_TRACE(expected.name);
+      const auto company =
+          std::find_if(files.companies.begin(), files.companies.end(),
+                       [&](const CompanyRecord& r) { return Text(r.name) == expected.name; });
+      ASSERT_NE(company, files.companies.end());
+      EXPECT_EQ(expected.periods, Periods::Of(*company));
+    }
   }
 }
 
