@@ -269,7 +269,14 @@ void Profile::Set(std::string_view section, std::string_view key, std::string_vi
   }
 
   if (!lines_.empty() && !Trim(lines_.back().text).empty()) InsertLine(lines_.size(), "");
-  InsertLine(lines_.size(), "[" + std::string(section) + "]");
+  // Appended piece by piece: GCC 12 at -O3 warns (-Wrestrict, a false positive) on the
+  // literal + string + literal form.
+  std::string header;
+  header.reserve(section.size() + 2);
+  header.push_back('[');
+  header.append(section);
+  header.push_back(']');
+  InsertLine(lines_.size(), std::move(header));
   InsertLine(lines_.size(), std::move(entry));
 }
 
