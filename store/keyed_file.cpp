@@ -90,7 +90,13 @@ std::string KeyedFile::Owner() const {
 }
 
 int16_t KeyedFile::Error(int offset, Status status) {
-  ShowFileError(definition_.textBase + offset, status);
+  // A file of another kind (or a damaged record in it) is named, so the user knows which file to
+  // put right.
+  if (status == kStatusNotAStoreFile) {
+    ShowFileError(definition_.textBase + offset, status, NotThisKindLine(DataPath()));
+  } else {
+    ShowFileError(definition_.textBase + offset, status);
+  }
   return -1;
 }
 
@@ -115,7 +121,7 @@ int16_t KeyedFile::CreateFile(const std::string& path, bool prompt) {
   if (!definition_.ownerProtected) return 0;
   // The security file is protected by its owner name from the start.
   Position position;
-  status = manager.Open(position, path, "", kOpenNormal);
+  status = manager.Open(position, path, "", kOpenNormal, layout_);
   if (status != kStatusSuccess) return Error(kTextOpenError, status);
   status = manager.SetOwner(position, Owner());
   if (status != kStatusSuccess) {
@@ -129,10 +135,10 @@ int16_t KeyedFile::CreateFile(const std::string& path, bool prompt) {
 }
 
 int16_t KeyedFile::OpenMain(const std::string& path) {
-  Status status = State().manager.Open(main_.position, path, Owner(), kOpenNormal);
+  Status status = State().manager.Open(main_.position, path, Owner(), kOpenNormal, layout_);
   if (status == kStatusFileNotFound) {
     if (CreateFile(path, true) != 0) return -1;
-    status = State().manager.Open(main_.position, path, Owner(), kOpenNormal);
+    status = State().manager.Open(main_.position, path, Owner(), kOpenNormal, layout_);
   }
   if (status != kStatusSuccess) return Error(kTextOpenError, status);
   main_.open = true;
@@ -159,7 +165,8 @@ int16_t KeyedFile::Close() {
 
 int16_t KeyedFile::OpenAlternate() {
   if (alternate_.open) return 0;
-  const Status status = State().manager.Open(alternate_.position, DataPath(), Owner(), kOpenNormal);
+  const Status status =
+      State().manager.Open(alternate_.position, DataPath(), Owner(), kOpenNormal, layout_);
   if (status != kStatusSuccess) return Error(kTextOpenError, status);
   alternate_.open = true;
   return 0;
@@ -173,7 +180,8 @@ int16_t KeyedFile::Get(Side& side, int key, int16_t operation, int errorOffset, 
   int16_t code = operation;
   if (Flag(lock) && Flag(State().settings.multiUser)) code += kBiasLockNoWait;
   if (Flag(keyOnly)) code += kBiasKeyOnly;
-  const Status status = State().manager.Get(side.position, code, key, side.savedImage.data(), record);
+  const Status status = State().manager.Get(side.position, code, key, side.savedImage.data(),
+                                            side.savedImage.size(), record);
   if (status == kStatusSuccess) {
     if (!Flag(keyOnly)) std::memcpy(record, side.savedImage.data(), definition_.recordLength);
     *result = 0;
@@ -364,7 +372,7 @@ int16_t KeyedFile::Restore(int16_t noPrompt) {
     manager.RemoveFile(staging);
     return finish(-1);
   }
-  Status status = manager.Open(main_.position, staging, Owner(), kOpenBulkLoad);
+  Status status = manager.Open(main_.position, staging, Owner(), kOpenBulkLoad, layout_);
   if (status != kStatusSuccess) {
     std::fclose(backup);
     manager.RemoveFile(staging);

@@ -43,13 +43,21 @@ std::string FileTextOf(const FileDefinition& file, int offset, const char* fallb
   return TextOr(file.textBase + offset, fallback);
 }
 
-void ShowFileError(int textNumber, Status status) {
+void ShowFileError(int textNumber, Status status, const std::string& detail) {
   std::string text = TextOr(textNumber, "Unknown File Error");
   if (status != kStatusSuccess) {
     text += "\n";
     text += TextOr(StatusTextNumber(status), "Unknown File Error");
   }
+  if (!detail.empty()) {
+    text += "\n";
+    text += detail;
+  }
   Show(kKindError, TextOr(kTextFileError, "File Error"), text);
+}
+
+std::string NotThisKindLine(const std::string& path) {
+  return path + " " + TextOr(texts::kNotThisKind, "is not a data file of this kind");
 }
 
 bool AskCreate(const FileDefinition& file, const std::string& fileDir) {

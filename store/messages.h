@@ -13,8 +13,12 @@ namespace vor::store {
 
 void SetMessageHook(VorMessageHook hook);
 
-// The file error box: the text of textNumber and, when status is not 0, the status text below it.
-void ShowFileError(int textNumber, Status status);
+// The file error box: the text of textNumber and, when status is not 0, the status text below it;
+// a non-empty detail goes on a last line of its own.
+void ShowFileError(int textNumber, Status status, const std::string& detail = {});
+
+// "<path> is not a data file of this kind": the detail line of a file refused for its kind.
+std::string NotThisKindLine(const std::string& path);
 
 // The questions; each true for OK, false for Cancel.
 bool AskCreate(const FileDefinition& file, const std::string& fileDir);

@@ -239,7 +239,8 @@ class SqliteEngine final : public Engine {
     return kStatusSuccess;
   }
 
-  Status Open(const std::string& path, std::string_view owner, EngineFile** result) override {
+  Status Open(const std::string& path, std::string_view owner, const FileLayout& expected,
+              EngineFile** result) override {
     if (!db_) return kStatusManagerInactive;
     if (!FileExists(path)) return kStatusFileNotFound;
     // Every position on one file shares one attachment: a second attachment of the same file
@@ -247,6 +248,7 @@ class SqliteEngine final : public Engine {
     // twice.
     for (auto& open : files_) {
       if (open->path_ != path) continue;
+      if (!(open->layout_ == expected)) return kStatusNotAStoreFile;
       if (open->hasOwner && OwnerDigest(owner) != open->ownerDigest) return kStatusInvalidOwner;
       ++open->opens;
       *result = open.get();
@@ -257,6 +259,13 @@ class SqliteEngine final : public Engine {
     file->generation_ = &generations_[path];
     Status status = Attach(*file);
     if (status == kStatusSuccess) status = ReadDescription(*file, owner);
+    // The kind of file comes before its owner: a file of another kind is refused as such even when
+    // it has an owner name (a security file copied over another), and its layout is never used for
+    // a record buffer. ReadDescription gives 51 only once the layout is read.
+    if ((status == kStatusSuccess || status == kStatusInvalidOwner) &&
+        !(file->layout_ == expected)) {
+      status = kStatusNotAStoreFile;
+    }
     if (status == kStatusSuccess) status = PrepareStatements(*file);
     if (status != kStatusSuccess) {
       Detach(*file);
@@ -371,7 +380,7 @@ class SqliteEngine final : public Engine {
     batch->data.reserve(limit * length);
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-      if (static_cast<size_t>(sqlite3_column_bytes(s, 1)) != length) return kStatusIoError;
+      if (static_cast<size_t>(sqlite3_column_bytes(s, 1)) != length) return kStatusNotAStoreFile;
       batch->ids.push_back(sqlite3_column_int64(s, 0));
       batch->data.append(static_cast<const char*>(sqlite3_column_blob(s, 1)), length);
     }
@@ -734,7 +743,8 @@ class SqliteEngine final : public Engine {
     if (rc == SQLITE_DONE) return none;
     if (rc != SQLITE_ROW) return FromSqlite(rc);
     const size_t length = file.layout_.recordLength;
-    if (static_cast<size_t>(sqlite3_column_bytes(s, 1)) != length) return kStatusIoError;
+    // A record of another length is not a record of this file: refused, never cut or padded.
+    if (static_cast<size_t>(sqlite3_column_bytes(s, 1)) != length) return kStatusNotAStoreFile;
     row->id = sqlite3_column_int64(s, 0);
     row->data.assign(static_cast<const char*>(sqlite3_column_blob(s, 1)), length);
     return kStatusSuccess;

@@ -28,6 +28,8 @@ inline constexpr int kInitializationError = 110;  // "Btrieve initialization err
 // Category, Company, Bank account, Invoice, History, Check form, Security, Report.
 inline constexpr int kFirstNotBackedUp = 111;
 inline constexpr int kFirstNotRestored = 119;
+inline constexpr int kNotThisKind = 127;      // "is not a data file of this kind", after a path
+inline constexpr int kSettingsNotRead = 128;  // "Settings file not read, defaults used"
 inline constexpr int kSecuritySetOwnerError = 303;  // "Security file set owner error"
 inline constexpr int kUnknownStatus = 400;          // "Unknown Btrieve file error"
 

@@ -92,7 +92,8 @@ TEST_F(BadInputTest, AFileThatIsNotAStoreFileIsRefusedAndLeftAsItWas) {
     WriteFileBytes(DataPath("CAT0300.DAT"), c.bytes);
     ClearBoxes();
     EXPECT_EQ(OPENCAT(), -1);
-    EXPECT_EQ(Boxes(), Strings{"File Error|Category file open error\nFile is not a Btrieve file"});
+    EXPECT_EQ(Boxes(), Strings{"File Error|Category file open error\nFile is not a Btrieve file\n"
+                               "data/CAT0300.DAT is not a data file of this kind"});
     EXPECT_EQ(ReadFileBytes(DataPath("CAT0300.DAT")), c.bytes);
     // The file stays closed: the next call reports that, and nothing has been written.
     ClearBoxes();
