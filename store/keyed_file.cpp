@@ -176,7 +176,8 @@ int16_t KeyedFile::OpenAlternate() {
 // *result receives the status-derived result for the expected ends (not found, end of file).
 int16_t KeyedFile::Get(Side& side, int key, int16_t operation, int errorOffset, uint8_t* record,
                        int16_t lock, int16_t keyOnly, int16_t* result) {
-  if (!record) return Error(errorOffset, kStatusDataBufferTooShort);
+  // The callers return *result: a missing buffer is a failure they must report, not a success.
+  if (!record) return *result = Error(errorOffset, kStatusDataBufferTooShort);
   int16_t code = operation;
   if (Flag(lock) && Flag(State().settings.multiUser)) code += kBiasLockNoWait;
   if (Flag(keyOnly)) code += kBiasKeyOnly;
@@ -415,6 +416,9 @@ int16_t InitStore() {
     ::setrlimit(RLIMIT_NOFILE, &limit);
   }
   state.settings = ReadStoreSettings();
+  if (state.settings.unreadReasonText != 0) {
+    ShowSettingsNotRead(state.settings.iniPath, state.settings.unreadReasonText);
+  }
   EngineOptions options;
   options.anchorDirectory = state.settings.fileDir;
   options.journalMode = state.settings.journalMode;

@@ -60,6 +60,11 @@ std::string NotThisKindLine(const std::string& path) {
   return path + " " + TextOr(texts::kNotThisKind, "is not a data file of this kind");
 }
 
+void ShowSettingsNotRead(const std::string& iniPath, int reasonText) {
+  ShowFileError(texts::kSettingsNotRead, kStatusSuccess,
+                iniPath + " " + TextOr(reasonText, "cannot be read"));
+}
+
 bool AskCreate(const FileDefinition& file, const std::string& fileDir) {
   const std::string text =
       FileTextOf(file, kTextNotFound, "File not found in current directory") + "\n" + fileDir +

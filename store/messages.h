@@ -20,6 +20,9 @@ void ShowFileError(int textNumber, Status status, const std::string& detail = {}
 // "<path> is not a data file of this kind": the detail line of a file refused for its kind.
 std::string NotThisKindLine(const std::string& path);
 
+// The box of a settings file that was not read: the path and why (a store text number).
+void ShowSettingsNotRead(const std::string& iniPath, int reasonText);
+
 // The questions; each true for OK, false for Cancel.
 bool AskCreate(const FileDefinition& file, const std::string& fileDir);
 bool AskBackup(const FileDefinition& file, const std::string& backupDir);
