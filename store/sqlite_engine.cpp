@@ -165,9 +165,11 @@ std::vector<std::string> NamesIn(const std::string& directory) {
   return names;
 }
 
-// Opens a file for a look at its bytes: never a FIFO or device, never waiting. -1 otherwise.
+// Opens a file for a look at its bytes: never a FIFO, a device or a link, never waiting. -1
+// otherwise. (Closing it drops every lock this process holds on the file, so it is never used on a
+// database that this process has locked.)
 int OpenRegularForReading(const std::string& path, struct stat* info) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
   if (fd < 0) return -1;
   if (::fstat(fd, info) != 0 || !S_ISREG(info->st_mode)) {
     ::close(fd);
@@ -232,7 +234,9 @@ bool JournalNames(const std::string& path, const std::string& superName) {
 // it is deleted, so with all of them held no commit is under way or can begin; if any is busy
 // nothing is removed this time. Taking the locks also recovers each file from a hot journal, and
 // SQLite deletes a super-journal itself once no journal names it. Then a super-journal that no
-// journal in the directory names is left by a crash and nothing can need it: it goes.
+// journal in the directory names is left by a crash and nothing can need it: it goes. Only names
+// listed before the locks are taken are removed, and a commit that begins later picks a name that
+// does not exist yet, so it can never lose its super-journal here.
 void RemoveOrphanSuperJournals(const std::string& directory, const char* vfs) {
   const std::vector<std::string> names = NamesIn(directory);
   const std::string prefix = std::string(kAnchorName) + kSuperJournalInfix;
