@@ -476,8 +476,9 @@ class SqliteEngine final : public Engine {
     if (status == kStatusSuccess) status = ReadDescription(*file, owner);
     // The kind of file comes before its owner: a file of another kind is refused as such even when
     // it has an owner name (a security file copied over another), and its layout is never used for
-    // a record buffer. ReadDescription gives 51 only once the layout is read.
-    if ((status == kStatusSuccess || status == kStatusInvalidOwner) &&
+    // a record buffer. A 51 given before the layout was read stays a 51.
+    const bool layoutRead = !file->layout_.keys.empty();
+    if ((status == kStatusSuccess || (status == kStatusInvalidOwner && layoutRead)) &&
         !(file->layout_ == expected)) {
       status = kStatusNotAStoreFile;
     }
