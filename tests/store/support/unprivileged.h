@@ -11,10 +11,11 @@
 namespace vortest {
 
 // Runs body in a child process. When this process runs as root the child first gives the tree at
-// dir to the user "nobody" (and makes every directory above it passable) and drops to that user, so
-// permissions hold for it as they do for any user; otherwise it keeps the current user. The child's
-// GoogleTest failures are reported on its output and make the result a failure. body must not
-// return through a fatal assertion of the parent's state: it runs on a copy of the process.
+// dir to the user "nobody" and drops to that user, so permissions hold for it as they do for any
+// user (directories above dir that others cannot pass are opened to them until the child ends);
+// otherwise it keeps the current user. The child's GoogleTest failures are reported on its output
+// and make the result a failure. body runs on a copy of the process: what it changes in memory is
+// lost, what it changes on disk stays.
 ::testing::AssertionResult RunUnprivileged(const std::string &dir,
                                            const std::function<void()> &body);
 
