@@ -65,9 +65,13 @@ class Engine {
   // block is kept in the file so that an open knows its layout. Never leaves a half-made file.
   virtual Status Create(const std::string& path, const FileLayout& layout,
                         std::span<const uint8_t> description) = 0;
-  // Opens path. 12 when it does not exist, 30 when it is not a data file of this store, 51 when its
-  // owner name differs from owner (an unprotected file takes any owner).
-  virtual Status Open(const std::string& path, std::string_view owner, EngineFile** file) = 0;
+  // Opens path as a file of the layout expected. 12 when it does not exist; 30 when it is not a
+  // data file of this store or the layout kept in it differs from expected (another kind of file,
+  // an edited description), checked before the owner; 51 when its owner name differs from owner (an
+  // unprotected file takes any owner). An opened file's layout equals expected, so every record
+  // read from it is of expected.recordLength bytes.
+  virtual Status Open(const std::string& path, std::string_view owner, const FileLayout& expected,
+                      EngineFile** file) = 0;
   // Removes a closed data file and whatever the engine keeps beside it; a missing file is no error.
   virtual void Remove(const std::string& path) = 0;
   // Puts the closed data file from in the place of the closed data file to, in one rename.

@@ -16,18 +16,22 @@ struct KeySegment {
   uint16_t offset = 0;  // 0-based byte offset in the record
   uint16_t length = 0;  // field width in bytes
   bool text = false;    // zero-terminated text; otherwise a little-endian signed integer (1 to 8 bytes)
+  bool operator==(const KeySegment&) const = default;
 };
 
 struct KeyLayout {
   std::vector<KeySegment> segments;
   bool duplicates = false;  // equal keys allowed; they keep insertion order
   bool modifiable = false;  // an update may change the key
+  bool operator==(const KeyLayout&) const = default;
 };
 
 struct FileLayout {
   uint16_t recordLength = 0;
   uint16_t pageSize = 0;
   std::vector<KeyLayout> keys;  // key 0 first
+  // Equal layouts describe the same kind of file: record length, page size and every key alike.
+  bool operator==(const FileLayout&) const = default;
 };
 
 // Flags of a key segment in the file description block.

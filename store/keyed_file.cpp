@@ -1,9 +1,12 @@
 // The keyed-file family: every export of a data file, on the record manager's positions.
 #include "keyed_file.h"
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -22,30 +25,83 @@ constexpr rlim_t kFileHandlesWanted = 30;
 constexpr const char* kTextWalRefused =
     "JournalMode WAL is not used: a change over several data files is all or nothing only with a "
     "rollback journal.\nThe data files keep the journal mode ";
+// Backups hold the same records as the data files, and are kept from other users the same way.
+constexpr mode_t kBackupFileMode = 0660;
+constexpr const char* kBackupTemporarySuffix = ".tmp";
+constexpr int kBackupOpenAttempts = 3;
 
 bool Flag(int16_t value) { return value != 0; }
 
+// Takes the write lock of the whole file on descriptor fd without waiting: an open-file-description
+// lock, held until the descriptor is closed, and seen by every process that shares the directory.
+bool LockWholeFile(int fd) {
+  struct flock lock = {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = 0;
+  lock.l_len = 0;
+  return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+// True when path still names the file open on fd (nobody removed or replaced it meanwhile).
+bool StillNamed(int fd, const std::string& path) {
+  struct stat open;
+  struct stat named;
+  return ::fstat(fd, &open) == 0 && ::stat(path.c_str(), &named) == 0 &&
+         open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
 // A backup file written beside its final name and renamed into place when complete, so a failed
-// backup never destroys the previous one.
+// backup never destroys the previous one. The temporary file is locked while it is written, so a
+// start-up elsewhere can tell an abandoned one (an interrupted backup) from one being written.
 class BackupWriter {
  public:
-  explicit BackupWriter(std::string path) : path_(std::move(path)), temporary_(path_ + ".tmp") {}
+  explicit BackupWriter(std::string path)
+      : path_(std::move(path)), temporary_(path_ + kBackupTemporarySuffix) {}
   ~BackupWriter() {
+    if (!committed_ && file_) ::unlink(temporary_.c_str());
     if (file_) std::fclose(file_);
-    if (!committed_) ::unlink(temporary_.c_str());
   }
-  bool Open() { return (file_ = std::fopen(temporary_.c_str(), "wb")) != nullptr; }
+  // Fails when the file cannot be made, or another backup of the same file is being written.
+  bool Open() {
+    for (int attempt = 0; attempt < kBackupOpenAttempts; ++attempt) {
+      const int fd =
+          ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, kBackupFileMode);
+      if (fd < 0) return false;
+      if (!LockWholeFile(fd)) {
+        ::close(fd);
+        return false;
+      }
+      // An abandoned temporary file removed by a start-up between the open and the lock: again.
+      if (!StillNamed(fd, temporary_)) {
+        ::close(fd);
+        continue;
+      }
+      // A file left by an interrupted backup keeps its old mode: the bits for others go.
+      struct stat info;
+      const bool kept = ::fstat(fd, &info) == 0 &&
+                        ((info.st_mode & S_IRWXO) == 0 || ::fchmod(fd, info.st_mode & 07770) == 0);
+      if (!kept || ::ftruncate(fd, 0) != 0 || (file_ = ::fdopen(fd, "wb")) == nullptr) {
+        ::close(fd);
+        ::unlink(temporary_.c_str());
+        return false;
+      }
+      return true;
+    }
+    return false;
+  }
   bool Write(const void* data, size_t length) {
     return std::fwrite(data, 1, length, file_) == length;
   }
+  // Renamed into place while still open and locked, so no start-up takes it for abandoned.
   bool Finish() {
     bool ok = std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0;
+    ok = ok && std::rename(temporary_.c_str(), path_.c_str()) == 0;
+    committed_ = ok;
     ok = std::fclose(file_) == 0 && ok;
     file_ = nullptr;
-    if (!ok) return false;
-    if (std::rename(temporary_.c_str(), path_.c_str()) != 0) return false;
-    committed_ = true;
-    return true;
+    if (!committed_) ::unlink(temporary_.c_str());
+    return ok;
   }
 
  private:
@@ -54,6 +110,21 @@ class BackupWriter {
   std::FILE* file_ = nullptr;
   bool committed_ = false;
 };
+
+// Removes the temporary file of a backup that was interrupted (a crash, a killed program), unless a
+// backup is writing it right now: a backup holds the file's lock from its open to its rename.
+void RemoveAbandonedBackup(const std::string& backupPath) {
+  const std::string temporary = backupPath + kBackupTemporarySuffix;
+  // Opened for writing only because a write lock needs it; nothing is written.
+  const int fd = ::open(temporary.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return;
+  struct stat info;
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && LockWholeFile(fd) &&
+      StillNamed(fd, temporary)) {
+    ::unlink(temporary.c_str());
+  }
+  ::close(fd);
+}
 
 }  // namespace
 
@@ -93,7 +164,13 @@ std::string KeyedFile::Owner() const {
 }
 
 int16_t KeyedFile::Error(int offset, Status status) {
-  ShowFileError(definition_.textBase + offset, status);
+  // A file of another kind (or a damaged record in it) is named, so the user knows which file to
+  // put right.
+  if (status == kStatusNotAStoreFile) {
+    ShowFileError(definition_.textBase + offset, status, NotThisKindLine(DataPath()));
+  } else {
+    ShowFileError(definition_.textBase + offset, status);
+  }
   return -1;
 }
 
@@ -118,7 +195,7 @@ int16_t KeyedFile::CreateFile(const std::string& path, bool prompt) {
   if (!definition_.ownerProtected) return 0;
   // The security file is protected by its owner name from the start.
   Position position;
-  status = manager.Open(position, path, "", kOpenNormal);
+  status = manager.Open(position, path, "", kOpenNormal, layout_);
   if (status != kStatusSuccess) return Error(kTextOpenError, status);
   status = manager.SetOwner(position, Owner());
   if (status != kStatusSuccess) {
@@ -132,10 +209,10 @@ int16_t KeyedFile::CreateFile(const std::string& path, bool prompt) {
 }
 
 int16_t KeyedFile::OpenMain(const std::string& path) {
-  Status status = State().manager.Open(main_.position, path, Owner(), kOpenNormal);
+  Status status = State().manager.Open(main_.position, path, Owner(), kOpenNormal, layout_);
   if (status == kStatusFileNotFound) {
     if (CreateFile(path, true) != 0) return -1;
-    status = State().manager.Open(main_.position, path, Owner(), kOpenNormal);
+    status = State().manager.Open(main_.position, path, Owner(), kOpenNormal, layout_);
   }
   if (status != kStatusSuccess) return Error(kTextOpenError, status);
   main_.open = true;
@@ -162,7 +239,8 @@ int16_t KeyedFile::Close() {
 
 int16_t KeyedFile::OpenAlternate() {
   if (alternate_.open) return 0;
-  const Status status = State().manager.Open(alternate_.position, DataPath(), Owner(), kOpenNormal);
+  const Status status =
+      State().manager.Open(alternate_.position, DataPath(), Owner(), kOpenNormal, layout_);
   if (status != kStatusSuccess) return Error(kTextOpenError, status);
   alternate_.open = true;
   return 0;
@@ -172,11 +250,13 @@ int16_t KeyedFile::OpenAlternate() {
 // *result receives the status-derived result for the expected ends (not found, end of file).
 int16_t KeyedFile::Get(Side& side, int key, int16_t operation, int errorOffset, uint8_t* record,
                        int16_t lock, int16_t keyOnly, int16_t* result) {
-  if (!record) return Error(errorOffset, kStatusDataBufferTooShort);
+  // The callers return *result: a missing buffer is a failure they must report, not a success.
+  if (!record) return *result = Error(errorOffset, kStatusDataBufferTooShort);
   int16_t code = operation;
   if (Flag(lock) && Flag(State().settings.multiUser)) code += kBiasLockNoWait;
   if (Flag(keyOnly)) code += kBiasKeyOnly;
-  const Status status = State().manager.Get(side.position, code, key, side.savedImage.data(), record);
+  const Status status = State().manager.Get(side.position, code, key, side.savedImage.data(),
+                                            side.savedImage.size(), record);
   if (status == kStatusSuccess) {
     if (!Flag(keyOnly)) std::memcpy(record, side.savedImage.data(), definition_.recordLength);
     *result = 0;
@@ -367,7 +447,7 @@ int16_t KeyedFile::Restore(int16_t noPrompt) {
     manager.RemoveFile(staging);
     return finish(-1);
   }
-  Status status = manager.Open(main_.position, staging, Owner(), kOpenBulkLoad);
+  Status status = manager.Open(main_.position, staging, Owner(), kOpenBulkLoad, layout_);
   if (status != kStatusSuccess) {
     std::fclose(backup);
     manager.RemoveFile(staging);
@@ -414,6 +494,9 @@ int16_t InitStore() {
     ShowSettingsNotice(std::string(kTextWalRefused) + kDefaultJournalMode + ".");
     state.settings.journalMode = kDefaultJournalMode;
   }
+  if (state.settings.unreadReasonText != 0) {
+    ShowSettingsNotRead(state.settings.iniPath, state.settings.unreadReasonText);
+  }
   EngineOptions options;
   options.anchorDirectory = state.settings.fileDir;
   options.journalMode = state.settings.journalMode;
@@ -426,6 +509,7 @@ int16_t InitStore() {
   state.manager.SetRecordLocking(Flag(state.settings.multiUser));
   state.transactionActive = false;
   state.started = true;
+  for (const KeyedFile& file : state.files) RemoveAbandonedBackup(file.BackupPath());
   return 0;
 }
 

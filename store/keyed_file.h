@@ -37,6 +37,8 @@ class KeyedFile {
   // Forgets both positions (the record manager has stopped).
   void Reset();
   const FileDefinition& definition() const { return definition_; }
+  // backupDir + the backup file name.
+  std::string BackupPath() const;
 
  private:
   struct Side {
@@ -53,7 +55,6 @@ class KeyedFile {
   int16_t OpenMain(const std::string& path);
   bool PrepareImage(std::vector<uint8_t>& image);
   std::string DataPath() const;
-  std::string BackupPath() const;
   std::string Owner() const;
 
   const FileDefinition& definition_;

@@ -43,17 +43,30 @@ std::string FileTextOf(const FileDefinition& file, int offset, const char* fallb
   return TextOr(file.textBase + offset, fallback);
 }
 
-void ShowFileError(int textNumber, Status status) {
+void ShowFileError(int textNumber, Status status, const std::string& detail) {
   std::string text = TextOr(textNumber, "Unknown File Error");
   if (status != kStatusSuccess) {
     text += "\n";
     text += TextOr(StatusTextNumber(status), "Unknown File Error");
+  }
+  if (!detail.empty()) {
+    text += "\n";
+    text += detail;
   }
   Show(kKindError, TextOr(kTextFileError, "File Error"), text);
 }
 
 void ShowSettingsNotice(const std::string& text) {
   Show(kKindError, TextOr(kTextFileMessage, "File Message"), text);
+}
+
+std::string NotThisKindLine(const std::string& path) {
+  return path + " " + TextOr(texts::kNotThisKind, "is not a data file of this kind");
+}
+
+void ShowSettingsNotRead(const std::string& iniPath, int reasonText) {
+  ShowFileError(texts::kSettingsNotRead, kStatusSuccess,
+                iniPath + " " + TextOr(reasonText, "cannot be read"));
 }
 
 bool AskCreate(const FileDefinition& file, const std::string& fileDir) {

@@ -13,8 +13,15 @@ namespace vor::store {
 
 void SetMessageHook(VorMessageHook hook);
 
-// The file error box: the text of textNumber and, when status is not 0, the status text below it.
-void ShowFileError(int textNumber, Status status);
+// The file error box: the text of textNumber and, when status is not 0, the status text below it;
+// a non-empty detail goes on a last line of its own.
+void ShowFileError(int textNumber, Status status, const std::string& detail = {});
+
+// "<path> is not a data file of this kind": the detail line of a file refused for its kind.
+std::string NotThisKindLine(const std::string& path);
+
+// The box of a settings file that was not read: the path and why (a store text number).
+void ShowSettingsNotRead(const std::string& iniPath, int reasonText);
 
 // A notice about the settings, in the error box with the "File Message" caption: text is shown as
 // given.

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -143,21 +144,54 @@ Profile Profile::Parse(std::string_view text) {
   return profile;
 }
 
-Profile Profile::Load(const std::string& path) {
-  // Plain reads: the stream library reports a read error (a directory, say) by throwing.
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return Profile();
+Profile Profile::Load(const std::string& path, LoadProblem* problem) {
+  LoadProblem ignored;
+  LoadProblem& why = problem ? *problem : ignored;
+  why = LoadProblem::kNone;
+  // Plain reads: the stream library reports a read error (a directory, say) by throwing. The open
+  // does not wait (a FIFO would wait for a writer) and the kind of file is checked before any byte
+  // is read: a device or a FIFO may never end.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    if (errno != ENOENT && errno != ENOTDIR) why = LoadProblem::kUnreadable;
+    return Profile();
+  }
+  struct stat info;
+  if (::fstat(fd, &info) != 0) {
+    ::close(fd);
+    why = LoadProblem::kUnreadable;
+    return Profile();
+  }
+  if (!S_ISREG(info.st_mode)) {
+    ::close(fd);
+    why = LoadProblem::kNotRegularFile;
+    return Profile();
+  }
+  if (static_cast<unsigned long long>(info.st_size) > kLargestFile) {
+    ::close(fd);
+    why = LoadProblem::kTooLarge;
+    return Profile();
+  }
+  // The size may change while reading; never read more than one byte past the limit.
   std::string text;
+  text.reserve(static_cast<size_t>(info.st_size));
   char buffer[8192];
   for (;;) {
-    ssize_t got = ::read(fd, buffer, sizeof buffer);
+    const size_t room = kLargestFile + 1 - text.size();
+    ssize_t got = ::read(fd, buffer, std::min(sizeof buffer, room));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       ::close(fd);
+      why = LoadProblem::kUnreadable;
       return Profile();
     }
     if (got == 0) break;
     text.append(buffer, static_cast<size_t>(got));
+    if (text.size() > kLargestFile) {
+      ::close(fd);
+      why = LoadProblem::kTooLarge;
+      return Profile();
+    }
   }
   ::close(fd);
   return Parse(text);
@@ -269,7 +303,14 @@ void Profile::Set(std::string_view section, std::string_view key, std::string_vi
   }
 
   if (!lines_.empty() && !Trim(lines_.back().text).empty()) InsertLine(lines_.size(), "");
-  InsertLine(lines_.size(), "[" + std::string(section) + "]");
+  // Appended piece by piece: GCC 12 at -O3 warns (-Wrestrict, a false positive) on the
+  // literal + string + literal form.
+  std::string header;
+  header.reserve(section.size() + 2);
+  header.push_back('[');
+  header.append(section);
+  header.push_back(']');
+  InsertLine(lines_.size(), std::move(header));
   InsertLine(lines_.size(), std::move(entry));
 }
 

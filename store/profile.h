@@ -36,8 +36,19 @@ class Profile {
   // they stand.
   static Profile Parse(std::string_view text);
 
-  // Reads and parses the file at path. A missing or unreadable file gives an empty profile.
-  static Profile Load(const std::string& path);
+  // Why Load gave an empty profile for something that exists at its path.
+  enum class LoadProblem {
+    kNone,            // read, or nothing there (a missing file is no problem)
+    kNotRegularFile,  // a directory, a FIFO, a device (a link to /dev/zero): never read from
+    kTooLarge,        // more than kLargestFile bytes
+    kUnreadable,      // cannot be opened or read (permissions, a link loop, an I/O error)
+  };
+  // No settings file is near this size; a larger one is refused rather than read into memory.
+  static constexpr size_t kLargestFile = size_t{1} << 20;
+
+  // Reads and parses the file at path. Only a regular file of at most kLargestFile bytes is read,
+  // and never waited for; anything else gives an empty profile, and *problem (when given) says why.
+  static Profile Load(const std::string& path, LoadProblem* problem = nullptr);
 
   // The trimmed value of the first entry key in a section named section, or nullopt when there is
   // none. section and key are trimmed of blanks before they are compared.

@@ -47,7 +47,8 @@ std::string LockFilePath(const std::string& dataPath) {
 RecordLocks::LockFile* RecordLocks::FileFor(const std::string& dataPath) {
   LockFile& file = files_[dataPath];
   if (file.descriptor < 0) {
-    file.descriptor = ::open(LockFilePath(dataPath).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    // No bits for others, like the data file beside it; the group's follow the umask.
+    file.descriptor = ::open(LockFilePath(dataPath).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0660);
     if (file.descriptor < 0) {
       files_.erase(dataPath);
       return nullptr;

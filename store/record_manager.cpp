@@ -46,13 +46,13 @@ void RecordManager::Stop() {
 }
 
 Status RecordManager::Open(Position& position, const std::string& path, std::string_view owner,
-                           int8_t mode) {
+                           int8_t mode, const FileLayout& expected) {
   (void)mode;  // a bulk load is a transaction of the caller's; every open is otherwise the same
   if (!started_) return kStatusManagerInactive;
   if (position.isOpen()) return kStatusInvalidOperation;
   if (path.empty()) return kStatusInvalidFileName;
   EngineFile* file = nullptr;
-  const Status status = engine_->Open(path, owner, &file);
+  const Status status = engine_->Open(path, owner, expected, &file);
   if (status != kStatusSuccess) return status;
   position = Position{};
   position.file = file;
@@ -186,7 +186,7 @@ Status RecordManager::Fetch(Position& position, int16_t base, int key, uint8_t* 
 }
 
 Status RecordManager::Get(Position& position, int16_t operation, int keyNumber, uint8_t* data,
-                          uint8_t* keyRecord) {
+                          size_t dataLength, uint8_t* keyRecord) {
   if (!started_) return kStatusManagerInactive;
   if (!position.isOpen()) return kStatusFileNotOpen;
   int16_t base = operation;
@@ -205,6 +205,8 @@ Status RecordManager::Get(Position& position, int16_t operation, int keyNumber, 
   if (keyNumber < 0 || static_cast<size_t>(keyNumber) >= layout.keys.size()) {
     return kStatusInvalidKeyNumber;
   }
+  // The caller's buffers are sized for its own records; every key field lies inside the record.
+  if (layout.recordLength > dataLength) return kStatusDataBufferTooShort;
   Row row;
   bool fromReadAhead = false;
   Status status = Fetch(position, base, keyNumber, keyRecord, &row, &fromReadAhead);
@@ -213,6 +215,12 @@ Status RecordManager::Get(Position& position, int16_t operation, int keyNumber, 
     status = LockFetched(position, base, keyNumber, keyRecord, &row);
     if (status != kStatusSuccess) return status;
     ClearReadAhead(position);
+  }
+  // A record is copied only when it has exactly the file's length: what a file holds is never
+  // trusted for a size.
+  if (row.data.size() != layout.recordLength) {
+    ReleaseLock(position);
+    return kStatusNotAStoreFile;
   }
   const auto* record = reinterpret_cast<const uint8_t*>(row.data.data());
   SetCurrent(position, keyNumber, row.id, record);

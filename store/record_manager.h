@@ -53,9 +53,11 @@ class RecordManager {
   // With record locks off (single user) a lock bias takes no lock and updates check none.
   void SetRecordLocking(bool on) { locking_ = on; }
 
-  // Operation 0: opens path on position. mode 1 normal, -1 bulk load. owner empty or the owner name.
+  // Operation 0: opens path on position. mode 1 normal, -1 bulk load. owner empty or the owner
+  // name. expected is the layout the caller's records have: a file whose own description differs is
+  // refused with 30 (not a data file of this kind), so nothing of another layout reaches a buffer.
   [[nodiscard]] Status Open(Position& position, const std::string& path, std::string_view owner,
-                            int8_t mode);
+                            int8_t mode, const FileLayout& expected);
   // Operation 1.
   [[nodiscard]] Status Close(Position& position);
   // Operation 14: creates (replacing) path from a file description block.
@@ -70,10 +72,12 @@ class RecordManager {
   // Get operations 5, 6, 9, 12, 13, each optionally + 50 (key only) and + 200 (lock, no wait).
   // keyRecord is a record image holding the key's fields (for get equal and greater-or-equal) and
   // receiving the fields of the key found. data receives the whole record unless key only; it is
-  // left as it was on any status but 0. 4 no such key, 9 end of file, 84 record locked. A locking
-  // get returns the record as it stands once the lock is held.
+  // left as it was on any status but 0. dataLength is the size of data and of keyRecord: a record
+  // longer than that is refused with 22, a record stored with another length than the file's with
+  // 30, before anything is copied. 4 no such key, 9 end of file, 84 record locked. A locking get
+  // returns the record as it stands once the lock is held.
   [[nodiscard]] Status Get(Position& position, int16_t operation, int keyNumber, uint8_t* data,
-                           uint8_t* keyRecord);
+                           size_t dataLength, uint8_t* keyRecord);
   // With record locks on, a record inserted, updated or deleted inside a transaction stays locked
   // against other programs until the transaction ends (84 when another program holds it), whatever
   // its position releases meanwhile.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "profile.h"
+#include "store_texts.h"
 
 namespace vor::store {
 namespace {
@@ -48,7 +49,21 @@ std::string WithTrailingSeparator(std::string directory) {
 StoreSettings ReadStoreSettings() {
   StoreSettings settings;
   settings.iniPath = CurrentDirectory() + "/" + kSettingsFileName;
-  const Profile profile = Profile::Load(settings.iniPath);
+  Profile::LoadProblem problem = Profile::LoadProblem::kNone;
+  const Profile profile = Profile::Load(settings.iniPath, &problem);
+  switch (problem) {
+    case Profile::LoadProblem::kNone:
+      break;
+    case Profile::LoadProblem::kNotRegularFile:
+      settings.unreadReasonText = texts::kSettingsNotRegularFile;
+      break;
+    case Profile::LoadProblem::kTooLarge:
+      settings.unreadReasonText = texts::kSettingsTooLarge;
+      break;
+    case Profile::LoadProblem::kUnreadable:
+      settings.unreadReasonText = texts::kSettingsUnreadable;
+      break;
+  }
   settings.multiUser = static_cast<int16_t>(profile.GetInt(kSettingsSection, "MultiUser", 0));
   settings.backupDir =
       WithTrailingSeparator(profile.GetText(kSettingsSection, "BackupDir", "", kDirectoryLimit));

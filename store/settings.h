@@ -22,10 +22,15 @@ struct StoreSettings {
   std::string journalMode = "TRUNCATE";   // "JournalMode": DELETE, TRUNCATE, PERSIST or WAL
   std::string synchronous = "FULL";       // "Synchronous": OFF, NORMAL, FULL or EXTRA
   std::string securityOwner = kDefaultSecurityOwner;  // "SecurityOwner": the security file's owner
+  // Set when something is at iniPath that was not read (every setting then has its default): the
+  // number of the store text that says why. 0 when the file was read or there is none.
+  int unreadReasonText = 0;
 };
 
 // Reads the settings file of the current directory. A missing file or key takes its default; a
-// journal mode or synchronous level that is not one of the listed words takes its default too.
+// journal mode or synchronous level that is not one of the listed words takes its default too. Only
+// a regular file of at most 1 MB is read (Profile::Load); anything else gives every default and an
+// unreadReasonText.
 StoreSettings ReadStoreSettings();
 
 // "dir" -> "dir/", "dir/" -> "dir/", "" -> "".

@@ -1,6 +1,8 @@
 // The SQLite engine: every data file is an SQLite database holding one table of whole records plus
 // one byte-comparable column per key; one connection attaches all open files, so one transaction
 // spans them.
+#include <dirent.h>
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,8 +10,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -25,6 +29,19 @@ constexpr const char* kAnchorName = "VOR0300.TXN";
 // until its commit; a cache that holds the working set of a bulk job spares it the spills (and
 // the exclusive lock a spill takes) in the middle of the transaction.
 constexpr int kPageCacheKib = 65536;
+// Data files, the anchor and every journal are kept from other users of the machine: the records
+// are the office's accounts. The group bits follow the umask, so an office group can share a data
+// directory.
+constexpr mode_t kPrivateFileMode = 0660;
+// The name of our VFS: the system's own, but every file it creates loses the bits for others.
+constexpr const char* kPrivateVfsName = "orvana-private";
+// SQLite names a commit's super-journal after the main database: the anchor, "-mj", random hex.
+constexpr const char* kSuperJournalInfix = "-mj";
+// What ends a journal that names a super-journal: the name, its length and checksum (32 bits
+// each, big-endian) and these eight bytes.
+constexpr unsigned char kJournalMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+constexpr size_t kLongestSuperJournalName = 4096;
+constexpr char kDatabaseHeader[16] = "SQLite format 3";  // and its terminating zero
 
 Status FromSqlite(int rc) {
   switch (rc & 0xff) {
@@ -78,6 +95,191 @@ bool FileExists(const std::string& path) {
 
 void RemoveSideFiles(const std::string& path) {
   for (const char* suffix : {"-journal", "-wal", "-shm"}) ::unlink((path + suffix).c_str());
+}
+
+bool EndsWith(const std::string& text, const char* suffix) {
+  const size_t length = std::strlen(suffix);
+  return text.size() >= length && text.compare(text.size() - length, length, suffix) == 0;
+}
+
+// SQLite gives a journal the mode of its database, but a super-journal (and any other file it
+// makes) the default 0644 less the umask. Our VFS is the system's with one change: a file that an
+// open creates gets at once the mode of the database it is named after (a super-journal the
+// anchor's), or else loses the bits for others. A super-journal holds only file names.
+int PrivateOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags,
+                int* outFlags) {
+  auto* base = static_cast<sqlite3_vfs*>(vfs->pAppData);
+  struct stat info;
+  const bool creates = name && (flags & SQLITE_OPEN_CREATE) && ::stat(name, &info) != 0;
+  const int rc = base->xOpen(base, name, file, flags, outFlags);
+  if (rc != SQLITE_OK || !creates || ::stat(name, &info) != 0) return rc;
+  mode_t mode = info.st_mode & 07770;
+  const std::string path = name;
+  const size_t infix = path.rfind(kSuperJournalInfix);
+  struct stat database;
+  if ((flags & SQLITE_OPEN_SUPER_JOURNAL) && infix != std::string::npos &&
+      ::stat(path.substr(0, infix).c_str(), &database) == 0) {
+    mode = database.st_mode & 07770;
+  }
+  if (mode != (info.st_mode & 07777)) ::chmod(name, mode);
+  return rc;
+}
+
+// Registers the private VFS once per process; the system's default when that cannot be done.
+const char* PrivateVfs() {
+  static std::once_flag once;
+  static sqlite3_vfs vfs;
+  static bool registered = false;
+  std::call_once(once, [] {
+    sqlite3_vfs* base = sqlite3_vfs_find(nullptr);
+    if (!base) return;
+    vfs = *base;
+    vfs.pNext = nullptr;
+    vfs.zName = kPrivateVfsName;
+    vfs.pAppData = base;
+    vfs.xOpen = PrivateOpen;
+    registered = sqlite3_vfs_register(&vfs, 0) == SQLITE_OK;
+  });
+  return registered ? kPrivateVfsName : nullptr;
+}
+
+// Makes an empty file of kPrivateFileMode (less the umask) at path, which must not exist: SQLite
+// takes an empty file for an empty database and keeps its mode. errno tells why it failed.
+bool CreatePrivateFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kPrivateFileMode);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+// The file names in directory ("" for the current one), or nothing when it cannot be listed.
+std::vector<std::string> NamesIn(const std::string& directory) {
+  std::vector<std::string> names;
+  DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
+  if (!dir) return names;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  ::closedir(dir);
+  return names;
+}
+
+// Opens a file for a look at its bytes: never a FIFO, a device or a link, never waiting. -1
+// otherwise. (Closing it drops every lock this process holds on the file, so it is never used on a
+// database that this process has locked.)
+int OpenRegularForReading(const std::string& path, struct stat* info) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
+  if (fd < 0) return -1;
+  if (::fstat(fd, info) != 0 || !S_ISREG(info->st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool IsDatabaseFile(const std::string& path) {
+  struct stat info;
+  const int fd = OpenRegularForReading(path, &info);
+  if (fd < 0) return false;
+  char header[sizeof kDatabaseHeader];
+  const bool database =
+      ::pread(fd, header, sizeof header, 0) == static_cast<ssize_t>(sizeof header) &&
+      std::memcmp(header, kDatabaseHeader, sizeof header) == 0;
+  ::close(fd);
+  return database;
+}
+
+uint32_t BigEndian32(const unsigned char* p) {
+  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
+
+// True when the journal at path names a super-journal whose file name is superName, or when that
+// cannot be told (a journal that cannot be read might name it).
+bool JournalNames(const std::string& path, const std::string& superName) {
+  struct stat info;
+  const int fd = OpenRegularForReading(path, &info);
+  if (fd < 0) return errno != ENOENT;
+  bool names = false;
+  unsigned char tail[16];
+  const off_t size = info.st_size;
+  if (size >= static_cast<off_t>(sizeof tail) + 4 &&
+      ::pread(fd, tail, sizeof tail, size - static_cast<off_t>(sizeof tail)) ==
+          static_cast<ssize_t>(sizeof tail) &&
+      std::memcmp(tail + 8, kJournalMagic, sizeof kJournalMagic) == 0) {
+    const uint32_t length = BigEndian32(tail);
+    if (length > 0 && length <= kLongestSuperJournalName &&
+        static_cast<off_t>(length) + static_cast<off_t>(sizeof tail) <= size) {
+      std::string named(length, '\0');
+      if (::pread(fd, named.data(), length, size - static_cast<off_t>(sizeof tail) - length) ==
+          static_cast<ssize_t>(length)) {
+        const size_t slash = named.find_last_of('/');
+        names = named.substr(slash == std::string::npos ? 0 : slash + 1) == superName;
+      } else {
+        names = true;
+      }
+    }
+  }
+  ::close(fd);
+  return names;
+}
+
+// Removes the super-journals that crashed commits left beside the anchor and that nothing needs.
+// A super-journal is needed while a commit is under way (its process made it before it wrote its
+// name into each file's journal, and deletes it itself when the commit is done) and after a crash
+// while some file's journal names it (recovery reads it to learn whether the commit completed;
+// without it the journal counts as committed and is not rolled back). So: first hold a write lock
+// on every database of the directory, each on a connection of its own and without waiting. A
+// commit holds such a lock on every file it writes from before its super-journal exists until after
+// it is deleted, so with all of them held no commit is under way or can begin; if any is busy
+// nothing is removed this time. Taking the locks also recovers each file from a hot journal, and
+// SQLite deletes a super-journal itself once no journal names it. Then a super-journal that no
+// journal in the directory names is left by a crash and nothing can need it: it goes. Only names
+// listed before the locks are taken are removed, and a commit that begins later picks a name that
+// does not exist yet, so it can never lose its super-journal here.
+void RemoveOrphanSuperJournals(const std::string& directory, const char* vfs) {
+  const std::vector<std::string> names = NamesIn(directory);
+  const std::string prefix = std::string(kAnchorName) + kSuperJournalInfix;
+  std::vector<std::string> orphans;
+  for (const std::string& name : names) {
+    if (name.compare(0, prefix.size(), prefix) == 0) orphans.push_back(name);
+  }
+  if (orphans.empty()) return;
+  std::vector<std::string> journals;
+  std::vector<sqlite3*> held;
+  bool quiet = true;
+  for (const std::string& name : names) {
+    if (EndsWith(name, "-journal")) {
+      journals.push_back(directory + name);
+      continue;
+    }
+    if (!quiet || EndsWith(name, "-wal") || EndsWith(name, "-shm") ||
+        name.compare(0, prefix.size(), prefix) == 0 || !IsDatabaseFile(directory + name)) {
+      continue;
+    }
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2((directory + name).c_str(), &db, SQLITE_OPEN_READWRITE, vfs);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+      held.push_back(db);
+      continue;
+    }
+    sqlite3_close(db);
+    // A file that is no database after all cannot be in a commit; any other failure (busy, read
+    // only, no access) leaves us unsure, and then nothing is removed.
+    if ((rc & 0xff) != SQLITE_NOTADB && (rc & 0xff) != SQLITE_CORRUPT) quiet = false;
+  }
+  if (quiet) {
+    for (const std::string& orphan : orphans) {
+      const bool named = std::any_of(journals.begin(), journals.end(),
+                                     [&](const std::string& j) { return JournalNames(j, orphan); });
+      if (!named) ::unlink((directory + orphan).c_str());
+    }
+  }
+  for (sqlite3* db : held) {
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+  }
 }
 
 // Finalizes a statement when it goes out of scope.
@@ -134,17 +336,20 @@ class SqliteEngine final : public Engine {
     options_ = options;
     if (!KeepsMultiFileCommitsAtomic(options_.journalMode))
       options_.journalMode = kDefaultJournalMode;
+    vfs_ = PrivateVfs();
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI |
                       SQLITE_OPEN_NOMUTEX;
     // The anchor is an empty main database beside the data files: SQLite names the journal of a
     // commit that spans several files after it, which keeps such commits atomic. Where it cannot be
     // made (a read-only directory) an in-memory main database serves, and reads still work.
     const std::string anchor = options.anchorDirectory + kAnchorName;
-    int rc = sqlite3_open_v2(FileUri(anchor, "rwc").c_str(), &db_, flags, nullptr);
+    RemoveOrphanSuperJournals(options.anchorDirectory, vfs_);
+    if (!FileExists(anchor)) (void)CreatePrivateFile(anchor);
+    int rc = sqlite3_open_v2(FileUri(anchor, "rwc").c_str(), &db_, flags, vfs_);
     if (rc != SQLITE_OK) {
       sqlite3_close(db_);
       db_ = nullptr;
-      rc = sqlite3_open_v2(":memory:", &db_, flags, nullptr);
+      rc = sqlite3_open_v2(":memory:", &db_, flags, vfs_);
       if (rc != SQLITE_OK) {
         sqlite3_close(db_);
         db_ = nullptr;
@@ -179,9 +384,19 @@ class SqliteEngine final : public Engine {
     const std::string temporary = path + ".new";
     ::unlink(temporary.c_str());
     RemoveSideFiles(temporary);
+    // The file is made by us, so that it has our mode from its first moment (SQLite's own would be
+    // readable by everyone); a file it replaces passes on its mode, without the bits for others.
+    if (!CreatePrivateFile(temporary)) {
+      return errno == EACCES || errno == EROFS ? kStatusFileAccessDenied
+                                               : kStatusFileCreationIoError;
+    }
+    struct stat replaced;
+    if (::stat(path.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode)) {
+      ::chmod(temporary.c_str(), replaced.st_mode & 07770);
+    }
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(FileUri(temporary, "rwc").c_str(), &db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
+    int rc = sqlite3_open_v2(FileUri(temporary, "rw").c_str(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, vfs_);
     Status status = kStatusSuccess;
     if (rc != SQLITE_OK) {
       status = rc == SQLITE_CANTOPEN ? (errno == EACCES || errno == EROFS ? kStatusFileAccessDenied
@@ -232,7 +447,8 @@ class SqliteEngine final : public Engine {
     return kStatusSuccess;
   }
 
-  Status Open(const std::string& path, std::string_view owner, EngineFile** result) override {
+  Status Open(const std::string& path, std::string_view owner, const FileLayout& expected,
+              EngineFile** result) override {
     if (!db_) return kStatusManagerInactive;
     if (!FileExists(path)) return kStatusFileNotFound;
     // Every position on one file shares one attachment: a second attachment of the same file
@@ -240,6 +456,7 @@ class SqliteEngine final : public Engine {
     // twice.
     for (auto& open : files_) {
       if (open->path_ != path) continue;
+      if (!(open->layout_ == expected)) return kStatusNotAStoreFile;
       if (open->hasOwner && OwnerDigest(owner) != open->ownerDigest) return kStatusInvalidOwner;
       ++open->opens;
       *result = open.get();
@@ -250,6 +467,14 @@ class SqliteEngine final : public Engine {
     file->generation_ = &generations_[path];
     Status status = Attach(*file);
     if (status == kStatusSuccess) status = ReadDescription(*file, owner);
+    // The kind of file comes before its owner: a file of another kind is refused as such even when
+    // it has an owner name (a security file copied over another), and its layout is never used for
+    // a record buffer. A 51 given before the layout was read stays a 51.
+    const bool layoutRead = !file->layout_.keys.empty();
+    if ((status == kStatusSuccess || (status == kStatusInvalidOwner && layoutRead)) &&
+        !(file->layout_ == expected)) {
+      status = kStatusNotAStoreFile;
+    }
     if (status == kStatusSuccess) status = PrepareStatements(*file);
     if (status != kStatusSuccess) {
       Detach(*file);
@@ -350,7 +575,7 @@ class SqliteEngine final : public Engine {
     batch->data.reserve(limit * length);
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-      if (static_cast<size_t>(sqlite3_column_bytes(s, 1)) != length) return kStatusIoError;
+      if (static_cast<size_t>(sqlite3_column_bytes(s, 1)) != length) return kStatusNotAStoreFile;
       batch->ids.push_back(sqlite3_column_int64(s, 0));
       batch->data.append(static_cast<const char*>(sqlite3_column_blob(s, 1)), length);
     }
@@ -645,13 +870,15 @@ class SqliteEngine final : public Engine {
     if (rc == SQLITE_DONE) return none;
     if (rc != SQLITE_ROW) return Failed(rc);
     const size_t length = file.layout_.recordLength;
-    if (static_cast<size_t>(sqlite3_column_bytes(s, 1)) != length) return kStatusIoError;
+    // A record of another length is not a record of this file: refused, never cut or padded.
+    if (static_cast<size_t>(sqlite3_column_bytes(s, 1)) != length) return kStatusNotAStoreFile;
     row->id = sqlite3_column_int64(s, 0);
     row->data.assign(static_cast<const char*>(sqlite3_column_blob(s, 1)), length);
     return kStatusSuccess;
   }
 
   sqlite3* db_ = nullptr;
+  const char* vfs_ = nullptr;  // the private VFS, or nullptr for the system's default
   EngineOptions options_;
   uint64_t schemaCounter_ = 0;
   std::map<std::string, uint64_t> generations_;  // node-based: addresses stay valid

@@ -23,6 +23,11 @@ constexpr FixedText kFixedTexts[] = {
     {texts::kCurrentReplaced, "Any current file will be deleted"},
     {texts::kRestoreQuestion, "OK to restore this file?"},
     {texts::kInitializationError, "Btrieve initialization error"},
+    {texts::kNotThisKind, "is not a data file of this kind"},
+    {texts::kSettingsNotRead, "Settings file not read, defaults used"},
+    {texts::kSettingsNotRegularFile, "is not a regular file"},
+    {texts::kSettingsTooLarge, "is larger than 1 MB"},
+    {texts::kSettingsUnreadable, "cannot be read"},
     {texts::kSecuritySetOwnerError, "Security file set owner error"},
     {texts::kUnknownStatus, "Unknown Btrieve file error"},
 };

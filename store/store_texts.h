@@ -30,6 +30,13 @@ inline constexpr int kFirstNotBackedUp = 111;
 inline constexpr int kFirstNotRestored = 119;
 inline constexpr int kSecuritySetOwnerError = 303;  // "Security file set owner error"
 inline constexpr int kUnknownStatus = 400;          // "Unknown Btrieve file error"
+// The store's own texts, after the last file block: a refused data file and a refused settings
+// file, each shown after a path.
+inline constexpr int kNotThisKind = 330;             // "is not a data file of this kind"
+inline constexpr int kSettingsNotRead = 331;         // "Settings file not read, defaults used"
+inline constexpr int kSettingsNotRegularFile = 332;  // "is not a regular file"
+inline constexpr int kSettingsTooLarge = 333;        // "is larger than 1 MB"
+inline constexpr int kSettingsUnreadable = 334;      // "cannot be read"
 
 // First number of each file's block of per-file texts; add a FileTextOffset.
 inline constexpr int kBankAccountBlock = 130;

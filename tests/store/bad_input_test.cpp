@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "store_fixture.h"
+#include "unprivileged.h"
 #include "voriobt.h"
 
 namespace vortest {
@@ -71,7 +72,8 @@ class BadInputTest : public StoreFixture {
     ClearBoxes();
   }
 
-  static bool RunningAsRoot() { return geteuid() == 0; }
+  // The store's part of the read-only directory test, run as an ordinary user.
+  void ReadOnlyDirectoryPart();
 };
 
 TEST_F(BadInputTest, AFileThatIsNotAStoreFileIsRefusedAndLeftAsItWas) {
@@ -92,7 +94,8 @@ TEST_F(BadInputTest, AFileThatIsNotAStoreFileIsRefusedAndLeftAsItWas) {
     WriteFileBytes(DataPath("CAT0300.DAT"), c.bytes);
     ClearBoxes();
     EXPECT_EQ(OPENCAT(), -1);
-    EXPECT_EQ(Boxes(), Strings{"File Error|Category file open error\nFile is not a Btrieve file"});
+    EXPECT_EQ(Boxes(), Strings{"File Error|Category file open error\nFile is not a Btrieve file\n"
+                               "data/CAT0300.DAT is not a data file of this kind"});
     EXPECT_EQ(ReadFileBytes(DataPath("CAT0300.DAT")), c.bytes);
     // The file stays closed: the next call reports that, and nothing has been written.
     ClearBoxes();
@@ -152,16 +155,24 @@ TEST_F(BadInputTest, AMissingDataDirectoryGivesTheCreateError) {
 }
 
 TEST_F(BadInputTest, AReadOnlyDataDirectoryRefusesWritesButStillReads) {
-  if (RunningAsRoot()) GTEST_SKIP() << "root ignores file modes";
   ASSERT_EQ(OPENCAT(), 0);
   CategoryRecord rent = Category("Rent", 0, "kept");
   ASSERT_EQ(WRITECAT(&rent), 0);
   ASSERT_EQ(CLOSECAT(), 0);
-  Restart(settings_);
+  IODEINIT();
   const std::string before = ReadFileBytes(DataPath("CAT0300.DAT"));
   ASSERT_EQ(chmod(DataDir().c_str(), 0555), 0);
   ASSERT_EQ(chmod(DataPath("CAT0300.DAT").c_str(), 0444), 0);
+  // Root ignores file modes: the store part runs as an ordinary user wherever the test runs.
+  EXPECT_TRUE(RunUnprivileged(dir_, [&] { ReadOnlyDirectoryPart(); }));
+  IODEINIT();
+  EXPECT_EQ(ReadFileBytes(DataPath("CAT0300.DAT")), before);
+}
 
+void BadInputTest::ReadOnlyDirectoryPart() {
+  ASSERT_NE(access(DataDir().c_str(), W_OK), 0) << "the data directory is writable after all";
+  ASSERT_EQ(IOINIT(), 0);
+  ClearBoxes();
   const int16_t opened = OPENCAT();
   if (opened == -1) {
     ASSERT_EQ(Boxes().size(), 1u);
@@ -183,7 +194,6 @@ TEST_F(BadInputTest, AReadOnlyDataDirectoryRefusesWritesButStillReads) {
   ASSERT_EQ(Boxes().size(), 2u);
   EXPECT_TRUE(IsErrorWithStatus(Boxes()[1], "Company file create error"));
   IODEINIT();
-  EXPECT_EQ(ReadFileBytes(DataPath("CAT0300.DAT")), before);
 }
 
 TEST_F(BadInputTest, AnInsertOnAFullDiskFailsWholeAndTheFileKeepsWorking) {

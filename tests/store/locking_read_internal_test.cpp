@@ -33,8 +33,9 @@ class InterleavingEngine final : public Engine {
   Status Create(const std::string& p, const FileLayout& l, std::span<const uint8_t> d) override {
     return inner_->Create(p, l, d);
   }
-  Status Open(const std::string& p, std::string_view o, EngineFile** f) override {
-    return inner_->Open(p, o, f);
+  Status Open(const std::string& p, std::string_view o, const FileLayout& e,
+              EngineFile** f) override {
+    return inner_->Open(p, o, e, f);
   }
   void Remove(const std::string& p) override { inner_->Remove(p); }
   Status Replace(const std::string& f, const std::string& t) override {
@@ -110,8 +111,10 @@ class LockingReadTest : public ::testing::Test {
     path_ = dir_ + "CAT0300.DAT";
     ASSERT_EQ(mine_->Create(path_, BuildFileDescription(Definition(FileId::kCategory))),
               kStatusSuccess);
-    ASSERT_EQ(mine_->Open(minePosition_, path_, "", kOpenNormal), kStatusSuccess);
-    ASSERT_EQ(theirs_->Open(theirPosition_, path_, "", kOpenNormal), kStatusSuccess);
+    const std::vector<uint8_t> description = BuildFileDescription(Definition(FileId::kCategory));
+    ASSERT_EQ(ParseFileDescription(description, &layout_), kStatusSuccess);
+    ASSERT_EQ(mine_->Open(minePosition_, path_, "", kOpenNormal, layout_), kStatusSuccess);
+    ASSERT_EQ(theirs_->Open(theirPosition_, path_, "", kOpenNormal, layout_), kStatusSuccess);
     CategoryRecord rent = Named("Rent", "before");
     ASSERT_EQ(theirs_->Insert(theirPosition_, reinterpret_cast<uint8_t*>(&rent)), kStatusSuccess);
   }
@@ -130,7 +133,7 @@ class LockingReadTest : public ::testing::Test {
     CategoryRecord rent = Named("Rent");
     CategoryRecord key = rent;
     ASSERT_EQ(theirs_->Get(theirPosition_, kOpGetEqual + kBiasLockNoWait, 0,
-                           reinterpret_cast<uint8_t*>(&rent), reinterpret_cast<uint8_t*>(&key)),
+                           reinterpret_cast<uint8_t*>(&rent), sizeof rent, reinterpret_cast<uint8_t*>(&key)),
               kStatusSuccess);
     std::strncpy(rent.description, "after", sizeof rent.description - 1);
     ++rent.changeCount;
@@ -139,6 +142,7 @@ class LockingReadTest : public ::testing::Test {
 
   std::string dir_;
   std::string path_;
+  FileLayout layout_;
   InterleavingEngine* interleaving_ = nullptr;
   std::unique_ptr<RecordManager> mine_;
   std::unique_ptr<RecordManager> theirs_;
@@ -166,7 +170,7 @@ TEST_F(LockingReadTest, ALockingReadReturnsTheRecordAsItIsOnceLocked) {
     CategoryRecord data = Named("");
     CategoryRecord key = Named("Rent");
     ASSERT_EQ(mine_->Get(minePosition_, static_cast<int16_t>(c.operation + kBiasLockNoWait), c.key,
-                         reinterpret_cast<uint8_t*>(&data), reinterpret_cast<uint8_t*>(&key)),
+                         reinterpret_cast<uint8_t*>(&data), sizeof data, reinterpret_cast<uint8_t*>(&key)),
               kStatusSuccess);
     ++changes;
     EXPECT_FALSE(interleaving_->afterLookup) << "the other user did not get to change the record";
@@ -177,7 +181,7 @@ TEST_F(LockingReadTest, ALockingReadReturnsTheRecordAsItIsOnceLocked) {
     CategoryRecord theirKey = theirs;
     EXPECT_EQ(
         theirs_->Get(theirPosition_, kOpGetEqual + kBiasLockNoWait, 0,
-                     reinterpret_cast<uint8_t*>(&theirs), reinterpret_cast<uint8_t*>(&theirKey)),
+                     reinterpret_cast<uint8_t*>(&theirs), sizeof theirs, reinterpret_cast<uint8_t*>(&theirKey)),
         kStatusRecordLocked);
     ASSERT_EQ(mine_->Unlock(minePosition_), kStatusSuccess);
   }

@@ -10,19 +10,28 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "profile.h"
 
 namespace vor::store {
 namespace {
 
-std::string Shown(const std::optional<std::string>& value) {
-  return value ? "\"" + *value + "\"" : "<missing>";
+// Quoted piece by piece: GCC 12 at -O3 warns (-Wrestrict, a false positive) on "\"" + text.
+std::string Quoted(std::string_view text) {
+  std::string quoted;
+  quoted.reserve(text.size() + 2);
+  quoted.push_back('"');
+  quoted.append(text);
+  quoted.push_back('"');
+  return quoted;
 }
 
-std::string Shown(const char* value) {
-  return value ? "\"" + std::string(value) + "\"" : "<missing>";
+std::string Shown(const std::optional<std::string>& value) {
+  return value ? Quoted(*value) : "<missing>";
 }
+
+std::string Shown(const char* value) { return value ? Quoted(value) : "<missing>"; }
 
 TEST(ProfileGetTest, FindsValuesTheWayTheSettingsFileIsWritten) {
   struct Case {
