@@ -108,7 +108,9 @@ bool KeyedFile::PrepareImage(std::vector<uint8_t>& image) {
 }
 
 // The bytes that go to the engine for the side's saved image: the image itself, or for the
-// security file its sealed form.
+// security file its sealed form. The keyed file seals and opens, on the way to and from the record
+// manager, so the manager and every engine below it see only rows of the sealed length and keep
+// their positions, locks and read-ahead as they are; the callers see only whole, opened records.
 const uint8_t* KeyedFile::EngineImage(Side& side) {
   if (!cipher_) return side.savedImage.data();
   cipher_->Seal(side.savedImage.data(), side.stored.data());

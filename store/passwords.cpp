@@ -90,9 +90,9 @@ void LockPasswordField(char field[11]) {
 bool CheckPasswordField(std::string_view owner, std::string_view userName, const char field[11],
                         std::string_view typed) {
   if (field[0] == 0) return true;
-  const std::string capitals = Capitals(typed);
+  // Only the store writes the hashed form; anything else in the field was put there by hand.
   if (!IsHashedPassword(field)) return false;
-  const std::string hashed = HashCharacters(owner, userName, capitals);
+  const std::string hashed = HashCharacters(owner, userName, Capitals(typed));
   return !hashed.empty() && sodium_memcmp(hashed.data(), field + 1, kHashCharacters) == 0;
 }
 
