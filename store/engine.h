@@ -52,6 +52,12 @@ class EngineFile {
   // Changes on every insert, delete or key-changing update made through this engine, so a
   // read-ahead knows when the order it read went stale.
   virtual uint64_t generation() const = 0;
+  // The salt of the file's owner key (record_cipher.h): empty for a file without owner, and for a
+  // security file of the store before owner keys, which kept a fast digest of the owner name.
+  virtual const std::string& ownerSalt() const = 0;
+  // The random identity a protected file was given with its owner, which its sealed records are
+  // bound to; empty where ownerSalt is.
+  virtual const std::string& fileIdentity() const = 0;
 };
 
 class Engine {
@@ -67,9 +73,12 @@ class Engine {
                         std::span<const uint8_t> description) = 0;
   // Opens path as a file of the layout expected. 12 when it does not exist; 30 when it is not a
   // data file of this store or the layout kept in it differs from expected (another kind of file,
-  // an edited description), checked before the owner; 51 when its owner name differs from owner (an
-  // unprotected file takes any owner). An opened file's layout equals expected, so every record
-  // read from it is of expected.recordLength bytes.
+  // an edited description), checked before the owner; 51 when its owner name differs from owner,
+  // or owner is given and the file has none (an owner row removed never opens a protected file
+  // under any name); an unprotected file opens with an empty owner. The owner name is verified
+  // through its owner key (record_cipher.h), so every check pays for Argon2id once per process and
+  // file; 1002 when that cannot get its memory. An opened file's layout equals expected, so every
+  // record read from it is of expected.recordLength bytes.
   virtual Status Open(const std::string& path, std::string_view owner, const FileLayout& expected,
                       EngineFile** file) = 0;
   // Removes a closed data file and whatever the engine keeps beside it; a missing file is no error.
@@ -77,7 +86,8 @@ class Engine {
   // Puts the closed data file from in the place of the closed data file to, in one rename.
   virtual Status Replace(const std::string& from, const std::string& to) = 0;
   virtual Status Close(EngineFile* file) = 0;
-  // Protects the file with an owner name; 50 when it has one already.
+  // Protects the file with an owner name: the salt of its owner key, the owner check value and a
+  // fresh file identity (record_cipher.h); 50 when it has one already.
   virtual Status SetOwner(EngineFile* file, std::string_view owner) = 0;
 
   // Lookups by encoded key (key_codec.h). 4 when there is no such row, 9 at the end of the file.

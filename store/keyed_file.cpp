@@ -142,11 +142,20 @@ KeyedFile& FileOf(FileId id) { return State().files[static_cast<int>(id)]; }
 KeyedFile::KeyedFile(FileId id) : definition_(Definition(id)) {
   const std::vector<uint8_t> description = BuildFileDescription(definition_);
   (void)ParseFileDescription(description, &layout_);
+  // The security file's rows are its sealed records, longer than the record by the cipher's share;
+  // every open checks the file against the layout of what it stores.
+  storedDescription_ = description;
+  if (definition_.ownerProtected) {
+    storedDescription_ = RecordCipher::SealedDescription(
+        description, RecordCipher::SealedLength(layout_.keys[0], definition_.recordLength));
+  }
+  (void)ParseFileDescription(storedDescription_, &storedLayout_);
   main_.savedImage.assign(definition_.recordLength, 0);
   alternate_.savedImage.assign(definition_.recordLength, 0);
 }
 
 void KeyedFile::Reset() {
+  cipher_.reset();
   main_.position = Position{};
   main_.open = false;
   alternate_.position = Position{};
@@ -186,16 +195,159 @@ bool KeyedFile::PrepareImage(std::vector<uint8_t>& image) {
   return ok;
 }
 
+// The bytes that go to the engine for the side's saved image: the image itself, or for the
+// security file its sealed form. The keyed file seals and opens, on the way to and from the record
+// manager, so the manager and every engine below it see only rows of the sealed length and keep
+// their positions, locks and read-ahead as they are; the callers see only whole, opened records.
+const uint8_t* KeyedFile::EngineImage(Side& side) {
+  if (!cipher_) return side.savedImage.data();
+  cipher_->Seal(side.savedImage.data(), side.stored.data());
+  return side.stored.data();
+}
+
+// Opens the sealed record that a get left in side.stored and checks that it is the record the get
+// asked for: a key equal to the one sought, at or after it, or after the previous one of a walk.
+// The engine's key columns are not sealed, so a row whose key column was edited would otherwise
+// hand out an authentic record under another name, or turn a walk round in circles. The saved
+// image receives the record unless keyOnly. False (nothing changed) when any of it fails.
+bool KeyedFile::OpenSealed(Side& side, int key, int16_t operation, const uint8_t* sought,
+                           const std::string& previousKey, bool keyOnly) {
+  std::vector<uint8_t> plain(definition_.recordLength);
+  if (!cipher_->Open(side.stored.data(), plain.data())) return false;
+  const KeyLayout& layout = layout_.keys[key];
+  const std::string found = EncodeKey(layout, plain.data());
+  bool placed = true;
+  switch (operation) {
+    case kOpGetEqual:
+      placed = found == EncodeKey(layout, sought);
+      break;
+    case kOpGetGreaterOrEqual:
+      placed = found >= EncodeKey(layout, sought);
+      break;
+    case kOpGetNext:
+      placed = layout.duplicates ? found >= previousKey : found > previousKey;
+      break;
+    default:
+      break;
+  }
+  if (!placed) return false;
+  if (!keyOnly) side.savedImage = std::move(plain);
+  return true;
+}
+
+// Takes the record cipher of the security file just opened on position: its salt and identity
+// must be there and its rows of the sealed length.
+Status KeyedFile::BindCipher(const Position& position) {
+  cipher_.reset();
+  const EngineFile& file = *position.file;
+  if (file.ownerSalt().empty()) return kStatusInvalidOwner;
+  std::optional<RecordCipher> cipher;
+  const Status status = RecordCipher::ForFile(Owner(), file.ownerSalt(), file.fileIdentity(),
+                                              layout_.keys[0], definition_.recordLength, &cipher);
+  if (status != kStatusSuccess) return status;
+  if (file.layout().recordLength != cipher->sealedLength() ||
+      file.layout().keys.size() != layout_.keys.size()) {
+    return kStatusNotAStoreFile;
+  }
+  cipher_ = std::move(cipher);
+  main_.stored.assign(cipher_->sealedLength(), 0);
+  alternate_.stored.assign(cipher_->sealedLength(), 0);
+  return kStatusSuccess;
+}
+
+// The rest of the open of the security file once the engine has verified its owner name: a
+// sealed file takes its cipher; a file of the store before sealed records is converted.
+int16_t KeyedFile::OpenProtected(const std::string& path) {
+  const EngineFile& file = *main_.position.file;
+  if (file.ownerSalt().empty() && file.layout().recordLength == definition_.recordLength) {
+    return ConvertPlainSecurityFile(path);
+  }
+  const Status status = BindCipher(main_.position);
+  if (status == kStatusSuccess) return 0;
+  (void)State().manager.Close(main_.position);
+  main_.open = false;
+  return Error(kTextOpenError, status);
+}
+
+// A security file written before records were sealed (records in the clear, the owner name kept
+// as a fast digest) opens only once its owner name has matched that digest, and then only after
+// it has been converted: its records are read, written sealed into a new file with a fresh salt,
+// and the new file replaces it whole. Its records were never authenticated, so one thing is not
+// taken over as it stands: a password in plain text, which the store never wrote and so was put
+// there by hand, is locked (the administrator gives that user a new one). Any failure leaves the
+// old file as it was, and closed.
+int16_t KeyedFile::ConvertPlainSecurityFile(const std::string& path) {
+  RecordManager& manager = State().manager;
+  const size_t length = definition_.recordLength;
+  std::vector<std::vector<uint8_t>> users;
+  std::vector<uint8_t> record(length, 0);
+  std::vector<uint8_t> key(length, 0);
+  Status status = manager.Get(main_.position, kOpGetFirst, 0, record.data(), length, key.data());
+  while (status == kStatusSuccess) {
+    users.push_back(record);
+    status = manager.Get(main_.position, kOpGetNext, 0, record.data(), length, key.data());
+  }
+  const Status closed = manager.Close(main_.position);
+  main_.open = false;
+  if (status != kStatusEndOfFile) return Error(kTextGetNextError, status);
+  if (closed != kStatusSuccess) return Error(kTextCloseError, closed);
+
+  const std::string staging = path + ".convert";
+  manager.RemoveFile(staging);
+  if (CreateFile(staging, false) != 0) {
+    manager.RemoveFile(staging);
+    return -1;
+  }
+  status = manager.Open(main_.position, staging, Owner(), kOpenBulkLoad, storedLayout_);
+  if (status == kStatusSuccess) {
+    main_.open = true;
+    status = BindCipher(main_.position);
+  }
+  int16_t result = status == kStatusSuccess ? 0 : Error(kTextOpenError, status);
+  const bool ownTransaction = result == 0 && !manager.InTransaction();
+  if (ownTransaction) (void)manager.BeginTransaction();
+  for (std::vector<uint8_t>& user : users) {
+    if (result != 0) break;
+    SecurityRecord converted;
+    std::memcpy(&converted, user.data(), sizeof converted);
+    if (converted.password[0] != 0 && !IsHashedPassword(converted.password)) {
+      LockPasswordField(converted.password);
+    }
+    std::memcpy(user.data(), &converted, sizeof converted);
+    result = Write(user.data());
+    if (result == 1) result = Error(kTextInsertError, kStatusDuplicateKey);
+  }
+  if (ownTransaction) {
+    status = result == 0 ? manager.EndTransaction() : manager.AbortTransaction();
+    if (result == 0 && status != kStatusSuccess) result = Error(kTextInsertError, status);
+  }
+  if (main_.open) {
+    status = manager.Close(main_.position);
+    main_.open = false;
+    if (status != kStatusSuccess && result == 0) result = Error(kTextCloseError, status);
+  }
+  std::fill(main_.savedImage.begin(), main_.savedImage.end(), 0);
+  cipher_.reset();
+  if (result == 0) {
+    status = manager.ReplaceFile(staging, path);
+    if (status != kStatusSuccess) result = Error(kTextCreateError, status);
+  }
+  if (result != 0) {
+    manager.RemoveFile(staging);
+    return result;
+  }
+  return OpenMain(path);
+}
+
 int16_t KeyedFile::CreateFile(const std::string& path, bool prompt) {
   if (prompt && !AskCreate(definition_, State().settings.fileDir)) return -1;
   RecordManager& manager = State().manager;
-  const std::vector<uint8_t> description = BuildFileDescription(definition_);
-  Status status = manager.Create(path, description);
+  Status status = manager.Create(path, storedDescription_);
   if (status != kStatusSuccess) return Error(kTextCreateError, status);
   if (!definition_.ownerProtected) return 0;
   // The security file is protected by its owner name from the start.
   Position position;
-  status = manager.Open(position, path, "", kOpenNormal, layout_);
+  status = manager.Open(position, path, "", kOpenNormal, storedLayout_);
   if (status != kStatusSuccess) return Error(kTextOpenError, status);
   status = manager.SetOwner(position, Owner());
   if (status != kStatusSuccess) {
@@ -209,14 +361,23 @@ int16_t KeyedFile::CreateFile(const std::string& path, bool prompt) {
 }
 
 int16_t KeyedFile::OpenMain(const std::string& path) {
-  Status status = State().manager.Open(main_.position, path, Owner(), kOpenNormal, layout_);
+  Status status = State().manager.Open(main_.position, path, Owner(), kOpenNormal, storedLayout_);
   if (status == kStatusFileNotFound) {
     if (CreateFile(path, true) != 0) return -1;
+    status = State().manager.Open(main_.position, path, Owner(), kOpenNormal, storedLayout_);
+  }
+  // A security file of the store before sealed records holds plain records: it opens with their
+  // layout, only to be converted (OpenProtected), and only under its owner name.
+  if (status == kStatusNotAStoreFile && definition_.ownerProtected) {
     status = State().manager.Open(main_.position, path, Owner(), kOpenNormal, layout_);
+    if (status == kStatusSuccess && !main_.position.file->ownerSalt().empty()) {
+      (void)State().manager.Close(main_.position);
+      status = kStatusNotAStoreFile;
+    }
   }
   if (status != kStatusSuccess) return Error(kTextOpenError, status);
   main_.open = true;
-  return 0;
+  return definition_.ownerProtected ? OpenProtected(path) : 0;
 }
 
 int16_t KeyedFile::Open() {
@@ -240,7 +401,7 @@ int16_t KeyedFile::Close() {
 int16_t KeyedFile::OpenAlternate() {
   if (alternate_.open) return 0;
   const Status status =
-      State().manager.Open(alternate_.position, DataPath(), Owner(), kOpenNormal, layout_);
+      State().manager.Open(alternate_.position, DataPath(), Owner(), kOpenNormal, storedLayout_);
   if (status != kStatusSuccess) return Error(kTextOpenError, status);
   alternate_.open = true;
   return 0;
@@ -254,10 +415,24 @@ int16_t KeyedFile::Get(Side& side, int key, int16_t operation, int errorOffset, 
   if (!record) return *result = Error(errorOffset, kStatusDataBufferTooShort);
   int16_t code = operation;
   if (Flag(lock) && Flag(State().settings.multiUser)) code += kBiasLockNoWait;
-  if (Flag(keyOnly)) code += kBiasKeyOnly;
-  const Status status = State().manager.Get(side.position, code, key, side.savedImage.data(),
-                                            side.savedImage.size(), record);
+  // A sealed record is always read whole, so that every key handed out has been authenticated.
+  if (Flag(keyOnly) && !cipher_) code += kBiasKeyOnly;
+  std::vector<uint8_t> asked;
+  std::string previousKey;
+  if (cipher_) {
+    asked.assign(record, record + definition_.recordLength);
+    previousKey = side.position.currentKey;
+  }
+  uint8_t* data = cipher_ ? side.stored.data() : side.savedImage.data();
+  const Status status = State().manager.Get(side.position, code, key, data,
+                                            cipher_ ? side.stored.size() : side.savedImage.size(), record);
   if (status == kStatusSuccess) {
+    if (cipher_ && !OpenSealed(side, key, operation, asked.data(), previousKey, Flag(keyOnly))) {
+      // Never a record, nor a part of one, that the file cannot vouch for.
+      std::memcpy(record, asked.data(), definition_.recordLength);
+      *result = Error(errorOffset, kStatusRecordNotAuthentic);
+      return -1;
+    }
     if (!Flag(keyOnly)) std::memcpy(record, side.savedImage.data(), definition_.recordLength);
     *result = 0;
     return 0;
@@ -323,7 +498,7 @@ int16_t KeyedFile::Write(const uint8_t* record) {
   if (!record) return Error(kTextInsertError, kStatusDataBufferTooShort);
   std::memcpy(main_.savedImage.data(), record, definition_.recordLength);
   if (!PrepareImage(main_.savedImage)) return Error(kTextInsertError, kStatusMemoryAllocationError);
-  const Status status = State().manager.Insert(main_.position, main_.savedImage.data());
+  const Status status = State().manager.Insert(main_.position, EngineImage(main_));
   if (status == kStatusSuccess) return 0;
   if (status == kStatusDuplicateKey) return 1;
   return Error(kTextInsertError, status);
@@ -339,13 +514,17 @@ int16_t KeyedFile::Update(const uint8_t* record, int16_t release, bool alternate
   std::memcpy(side.savedImage.data(), record, definition_.recordLength);
   if (!PrepareImage(side.savedImage)) return Error(kTextUpdateError, kStatusMemoryAllocationError);
   RecordManager& manager = State().manager;
-  Status status = manager.Update(side.position, side.savedImage.data());
+  Status status = manager.Update(side.position, EngineImage(side));
   if (status != kStatusSuccess) return Error(kTextUpdateError, status);
   if (Flag(release) || !Flag(State().settings.multiUser)) return 0;
   // The caller keeps the record: lock it again and read it back into the saved image. The lock goes
   // to the record just written, also where key 1 has duplicates.
-  status = manager.LockCurrent(side.position, side.savedImage.data());
+  status =
+      manager.LockCurrent(side.position, cipher_ ? side.stored.data() : side.savedImage.data());
   if (status != kStatusSuccess) return Error(kTextGetLockError, status);
+  if (cipher_ && !OpenSealed(side, 0, kOpGetEqual, side.savedImage.data(), std::string(), false)) {
+    return Error(kTextGetLockError, kStatusRecordNotAuthentic);
+  }
   return 0;
 }
 
@@ -447,7 +626,11 @@ int16_t KeyedFile::Restore(int16_t noPrompt) {
     manager.RemoveFile(staging);
     return finish(-1);
   }
-  Status status = manager.Open(main_.position, staging, Owner(), kOpenBulkLoad, layout_);
+  Status status = manager.Open(main_.position, staging, Owner(), kOpenBulkLoad, storedLayout_);
+  if (status == kStatusSuccess && definition_.ownerProtected) {
+    status = BindCipher(main_.position);
+    if (status != kStatusSuccess) (void)manager.Close(main_.position);
+  }
   if (status != kStatusSuccess) {
     std::fclose(backup);
     manager.RemoveFile(staging);
@@ -517,6 +700,7 @@ int16_t DeinitStore() {
   StoreState& state = State();
   state.manager.Stop();
   for (KeyedFile& file : state.files) file.Reset();
+  ForgetOwnerKeys();
   state.transactionActive = false;
   state.started = false;
   return 0;

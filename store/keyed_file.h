@@ -3,11 +3,13 @@
 #define ORVANA_STORE_KEYED_FILE_H
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "file_definitions.h"
 #include "key_codec.h"
+#include "record_cipher.h"
 #include "record_manager.h"
 #include "settings.h"
 
@@ -44,6 +46,7 @@ class KeyedFile {
   struct Side {
     Position position;
     std::vector<uint8_t> savedImage;
+    std::vector<uint8_t> stored;  // a sealed record on its way to or from the engine
     bool open = false;
   };
 
@@ -54,13 +57,24 @@ class KeyedFile {
   int16_t CreateFile(const std::string& path, bool prompt);
   int16_t OpenMain(const std::string& path);
   bool PrepareImage(std::vector<uint8_t>& image);
+  const uint8_t* EngineImage(Side& side);
+  bool OpenSealed(Side& side, int key, int16_t operation, const uint8_t* sought,
+                  const std::string& previousKey, bool keyOnly);
+  Status BindCipher(const Position& position);
+  int16_t OpenProtected(const std::string& path);
+  int16_t ConvertPlainSecurityFile(const std::string& path);
   std::string DataPath() const;
   std::string Owner() const;
 
   const FileDefinition& definition_;
   FileLayout layout_;
+  // What the engine stores: the record's layout, or for the security file its sealed rows.
+  std::vector<uint8_t> storedDescription_;
+  FileLayout storedLayout_;
   Side main_;
   Side alternate_;
+  // The security file's records are sealed (record_cipher.h): set while it is open.
+  std::optional<RecordCipher> cipher_;
 };
 
 struct StoreState {

@@ -1,4 +1,4 @@
-// Salted Argon2id hashes of passwords and keyed digests of owner names, through libsodium.
+// Salted Argon2id hashes of passwords, through libsodium.
 #include "passwords.h"
 
 #include <sodium.h>
@@ -64,15 +64,6 @@ std::string HashCharacters(std::string_view owner, std::string_view userName,
 
 }  // namespace
 
-std::string OwnerDigest(std::string_view owner) {
-  if (!SodiumReady()) return std::string(owner);
-  static const unsigned char kKey[] = "orvana owner name digest key 01";
-  unsigned char digest[32];
-  crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char*>(owner.data()),
-                     owner.size(), kKey, sizeof kKey - 1);
-  return std::string(reinterpret_cast<const char*>(digest), sizeof digest);
-}
-
 bool IsHashedPassword(const char field[11]) {
   if (field[0] != VOR_PASSWORD_MARKER) return false;
   for (size_t i = 1; i <= kHashCharacters; ++i) {
@@ -82,7 +73,7 @@ bool IsHashedPassword(const char field[11]) {
 }
 
 bool HashPasswordField(std::string_view owner, std::string_view userName, char field[11]) {
-  if (field[0] == 0 || IsHashedPassword(field)) return true;
+  if (field[0] == 0 || field[0] == VOR_PASSWORD_MARKER) return true;
   const std::string hashed = HashCharacters(owner, userName, Capitals(FieldText(field)));
   std::memset(field, 0, kFieldSize);
   if (hashed.empty()) return false;
@@ -91,12 +82,17 @@ bool HashPasswordField(std::string_view owner, std::string_view userName, char f
   return true;
 }
 
+void LockPasswordField(char field[11]) {
+  std::memset(field, 0, kFieldSize);
+  field[0] = VOR_PASSWORD_MARKER;
+}
+
 bool CheckPasswordField(std::string_view owner, std::string_view userName, const char field[11],
                         std::string_view typed) {
   if (field[0] == 0) return true;
-  const std::string capitals = Capitals(typed);
-  if (!IsHashedPassword(field)) return Capitals(FieldText(field)) == capitals;
-  const std::string hashed = HashCharacters(owner, userName, capitals);
+  // Only the store writes the hashed form; anything else in the field was put there by hand.
+  if (!IsHashedPassword(field)) return false;
+  const std::string hashed = HashCharacters(owner, userName, Capitals(typed));
   return !hashed.empty() && sodium_memcmp(hashed.data(), field + 1, kHashCharacters) == 0;
 }
 

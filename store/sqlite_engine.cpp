@@ -3,6 +3,7 @@
 // spans them.
 #include <dirent.h>
 #include <fcntl.h>
+#include <sodium.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -18,7 +20,7 @@
 #include <vector>
 
 #include "engine.h"
-#include "passwords.h"
+#include "record_cipher.h"
 
 namespace vor::store {
 namespace {
@@ -307,6 +309,8 @@ class SqliteFile final : public EngineFile {
   const FileLayout& layout() const override { return layout_; }
   const std::string& path() const override { return path_; }
   uint64_t generation() const override { return *generation_; }
+  const std::string& ownerSalt() const override { return ownerSalt_; }
+  const std::string& fileIdentity() const override { return fileIdentity_; }
 
   std::string path_;
   std::string schema_;
@@ -316,7 +320,9 @@ class SqliteFile final : public EngineFile {
   uint64_t* generation_ = nullptr;
   bool hasOwner = false;
   bool attached = false;
-  std::string ownerDigest;  // kept to check the owner of every further open
+  std::string ownerDigest;  // the owner check value, kept to check the owner of every further open
+  std::string ownerSalt_;   // empty in a security file of the store before owner keys
+  std::string fileIdentity_;
   int opens = 0;            // positions sharing this attachment
 
   // Per key: equal, at-or-after, first, last, after.
@@ -457,7 +463,7 @@ class SqliteEngine final : public Engine {
     for (auto& open : files_) {
       if (open->path_ != path) continue;
       if (!(open->layout_ == expected)) return kStatusNotAStoreFile;
-      if (open->hasOwner && OwnerDigest(owner) != open->ownerDigest) return kStatusInvalidOwner;
+      if (const Status status = CheckOwner(*open, owner); status != kStatusSuccess) return status;
       ++open->opens;
       *result = open.get();
       return kStatusSuccess;
@@ -520,18 +526,22 @@ class SqliteEngine final : public Engine {
     auto* file = static_cast<SqliteFile*>(engineFile);
     if (file->hasOwner) return kStatusOwnerAlreadySet;
     if (const Status refused = Refused(); refused != kStatusSuccess) return refused;
-    const std::string digest = OwnerDigest(owner);
-    const std::string sql =
-        "INSERT INTO " + file->schema_ + ".vor_file(name, value) VALUES ('owner', ?1)";
-    sqlite3_stmt* raw = nullptr;
-    int rc = sqlite3_prepare_v2(db_, sql.c_str(), -1, &raw, nullptr);
-    Statement statement(raw);
-    if (rc != SQLITE_OK) return FromSqlite(rc);
-    sqlite3_bind_blob(raw, 1, digest.data(), static_cast<int>(digest.size()), SQLITE_STATIC);
-    rc = sqlite3_step(raw);
-    if (rc != SQLITE_DONE) return Failed(rc);
+    const std::string salt = OwnerSaltFor(owner);
+    const std::string identity = NewFileIdentity();
+    std::string check;
+    if (const Status status = OwnerCheckValue(owner, salt, &check); status != kStatusSuccess) {
+      return status;
+    }
+    // The rows go in together: a file never holds a check value without its salt.
+    if (const Status status = InsertMetadata(
+            *file, {{"owner-salt", salt}, {"owner-file", identity}, {"owner", check}});
+        status != kStatusSuccess) {
+      return status;
+    }
     file->hasOwner = true;
-    file->ownerDigest = digest;
+    file->ownerDigest = check;
+    file->ownerSalt_ = salt;
+    file->fileIdentity_ = identity;
     return kStatusSuccess;
   }
 
@@ -784,7 +794,6 @@ class SqliteEngine final : public Engine {
     }
     bool formatSeen = false;
     bool layoutSeen = false;
-    std::string ownerDigest;
     while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
       const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
       const auto* value = static_cast<const uint8_t*>(sqlite3_column_blob(raw, 1));
@@ -794,9 +803,12 @@ class SqliteEngine final : public Engine {
       } else if (name == "description") {
         layoutSeen = ParseFileDescription({value, size}, &file.layout_) == kStatusSuccess;
       } else if (name == "owner") {
-        ownerDigest.assign(reinterpret_cast<const char*>(value), size);
-        file.ownerDigest = ownerDigest;
+        file.ownerDigest.assign(reinterpret_cast<const char*>(value), size);
         file.hasOwner = true;
+      } else if (name == "owner-salt") {
+        file.ownerSalt_.assign(reinterpret_cast<const char*>(value), size);
+      } else if (name == "owner-file") {
+        file.fileIdentity_.assign(reinterpret_cast<const char*>(value), size);
       }
     }
     if (rc != SQLITE_DONE) {
@@ -804,8 +816,58 @@ class SqliteEngine final : public Engine {
       return status == kStatusIoError ? kStatusNotAStoreFile : status;
     }
     if (!formatSeen || !layoutSeen || file.layout_.keys.size() > 2) return kStatusNotAStoreFile;
-    if (file.hasOwner && OwnerDigest(owner) != ownerDigest) return kStatusInvalidOwner;
-    return kStatusSuccess;
+    // An owner row removed from a protected file leaves its salt behind: never an unowned file.
+    if (!file.hasOwner && !file.ownerSalt_.empty()) return kStatusInvalidOwner;
+    return CheckOwner(file, owner);
+  }
+
+  // Whether owner opens the file: an unprotected file only with none, a protected one only with
+  // the owner name whose owner key gives its check value (a file of the store before owner keys:
+  // whose fast digest it kept). 0, 51, or the status of the key derivation.
+  static Status CheckOwner(const SqliteFile& file, std::string_view owner) {
+    if (!file.hasOwner) return owner.empty() ? kStatusSuccess : kStatusInvalidOwner;
+    if (owner.empty()) return kStatusInvalidOwner;
+    if (file.ownerSalt_.empty()) {
+      return MatchesPlainFileOwnerDigest(owner, file.ownerDigest) ? kStatusSuccess
+                                                                  : kStatusInvalidOwner;
+    }
+    std::string check;
+    const Status status = OwnerCheckValue(owner, file.ownerSalt_, &check);
+    if (status == kStatusNotAStoreFile) return kStatusInvalidOwner;
+    if (status != kStatusSuccess) return status;
+    return check.size() == file.ownerDigest.size() &&
+                   sodium_memcmp(check.data(), file.ownerDigest.data(), check.size()) == 0
+               ? kStatusSuccess
+               : kStatusInvalidOwner;
+  }
+
+  // Adds rows to the file's own table, all or none.
+  Status InsertMetadata(SqliteFile& file,
+                        std::initializer_list<std::pair<const char*, std::string>> rows) {
+    {
+      const int rc = sqlite3_exec(db_, "SAVEPOINT vor_owner", nullptr, nullptr, nullptr);
+      if (rc != SQLITE_OK) return FromSqlite(rc);
+    }
+    const std::string sql =
+        "INSERT INTO " + file.schema_ + ".vor_file(name, value) VALUES (?1, ?2)";
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db_, sql.c_str(), -1, &raw, nullptr);
+    Statement statement(raw);
+    for (const auto& [name, value] : rows) {
+      if (rc != SQLITE_OK) break;
+      sqlite3_reset(raw);
+      sqlite3_bind_text(raw, 1, name, -1, SQLITE_STATIC);
+      sqlite3_bind_blob(raw, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+      rc = sqlite3_step(raw);
+      if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    statement.reset();
+    if (rc == SQLITE_OK) {
+      rc = sqlite3_exec(db_, "RELEASE vor_owner", nullptr, nullptr, nullptr);
+    } else {
+      sqlite3_exec(db_, "ROLLBACK TO vor_owner; RELEASE vor_owner", nullptr, nullptr, nullptr);
+    }
+    return rc == SQLITE_OK ? kStatusSuccess : FromSqlite(rc);
   }
 
   Status Prepare(const std::string& sql, Statement* out) {

@@ -207,7 +207,9 @@ typedef struct CheckFormRecord {
   int16_t changeCount;               /* update counter */
 } CheckFormRecord;
 
-/* "SEC0300.DAT": one user (90 bytes). Key 0 name (unique). The file opens only with its owner name.
+/* "SEC0300.DAT": one user (90 bytes). Key 0 name (unique). The file opens only with its owner name,
+ * and keeps every record enciphered and authenticated with a key derived from that name: a record
+ * edited behind the store's back is a file error, never a user. The backup is the plain records.
  * password is empty (no password required) or, on disk and in the backup, the hashed form: the marker
  * byte VOR_PASSWORD_MARKER followed by nine characters of a salted Argon2id hash. The store hashes a
  * plain-text password (capitals, at most 10 characters) whenever it writes the record. */
@@ -504,7 +506,9 @@ VOR_EXPORT int16_t DATEDECODE(int32_t dayNumber, int16_t *month, int16_t *day, i
 /* ---- Passwords ----------------------------------------------------------------------------------- */
 
 /* 1 when typed (letters a to z taken as capitals) is the password of user, or when user's stored
- * password is empty (no password required); 0 otherwise, or when either pointer is NULL. */
+ * password is empty (no password required); 0 otherwise, or when either pointer is NULL. A stored
+ * password that is not in the hashed form (plain text, or the marker alone: a locked password) is
+ * never accepted, whatever is typed. */
 VOR_EXPORT int16_t CHECKSECPASSWORD(const SecurityRecord *user, const char *typed);
 
 #ifdef __cplusplus
