@@ -45,8 +45,23 @@ inline constexpr int kAdjustThisMonthCommand = 9047;
 inline constexpr int kAdjustLastMonthCommand = 9048;
 inline constexpr int kAdjustThisYearCommand = 9049;
 inline constexpr int kAdjustLastYearCommand = 9050;
-// The input box takes one character less than this (its buffer's terminator): an amount's 12.
-inline constexpr int kAdjustInputLength = 13;
+
+// Category Statistics: label texts (20000 and the control id), group titles and menu words.
+inline constexpr int kTextStatsNameLabel = 20201;            // "&Name"
+inline constexpr int kTextStatsDescriptionLabel = 20202;     // "Des&cription"
+inline constexpr int kTextStatsThisMonthLabel = 20203;       // "&This Month"
+inline constexpr int kTextStatsLastMonthLabel = 20204;       // "&Last Month"
+inline constexpr int kTextStatsThisYearLabel = 20205;        // "This &Year"
+inline constexpr int kTextStatsLastYearLabel = 20206;        // "La&st Year"
+inline constexpr int kTextStatsActivityNameLabel = 20207;    // "Na&me"
+inline constexpr int kTextStatsActivityAmountLabel = 20208;  // "Am&ount"
+inline constexpr int kTextStatsActivityDateLabel = 20209;    // "&Date"
+inline constexpr int kTextStatsActivityCheckLabel = 20210;   // "Chec&k #"
+inline constexpr int kTextStatsSelectGroup = 20250;          // "Select Category"
+inline constexpr int kTextStatsTotalsGroup = 20251;          // "Total Activity"
+inline constexpr int kTextStatsActivityGroup = 20252;        // "Last Activity"
+// The Adjust commands' menu words are the texts of their command numbers, 9047 to 9050
+// ("Total Activity &This Month" ...), shared with Company Statistics.
 
 // Texts of both windows.
 inline constexpr int kTextUnsavedChanges = 9200;    // "Category info was changed, are you sure?"

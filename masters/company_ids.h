@@ -112,6 +112,31 @@ inline constexpr int kInvalidAmountText = 9218;  // "Input is not a valid amount
 inline constexpr int kInvalidDateText = 9263;    // "Input is not a valid date"
 inline constexpr int kInvalidNumberText = 9264;  // "Input is not a valid number"
 
+// Label texts (20000 and the control id), group titles and the Adjust submenus. The menu words of
+// the commands are the texts of their command numbers (9047 to 9050, 550 to 555).
+inline constexpr int kTextNameLabel = 20501;                // "&Name"
+inline constexpr int kTextThisMonthLabel = 20502;           // "Th&is Month"
+inline constexpr int kTextLastMonthLabel = 20503;           // "&Last Month"
+inline constexpr int kTextThisYearLabel = 20504;            // "This &Year"
+inline constexpr int kTextLastYearLabel = 20505;            // "Last Yea&r"
+inline constexpr int kTextCurrentDueAmountLabel = 20506;    // "A&mount"
+inline constexpr int kTextCurrentDueDateLabel = 20507;      // "&Date"
+inline constexpr int kTextCurrentDueCountLabel = 20508;     // "&Count"
+inline constexpr int kTextDisputedAmountLabel = 20509;      // "Am&ount"
+inline constexpr int kTextDisputedDateLabel = 20510;        // "Da&te"
+inline constexpr int kTextDisputedCountLabel = 20511;       // "Co&unt"
+inline constexpr int kTextLastActivityAmountLabel = 20512;  // "Amount": every letter taken
+inline constexpr int kTextLastActivityDateLabel = 20513;    // "Date": every letter taken
+inline constexpr int kTextLastActivityCheckLabel = 20514;   // "Chec&k #"
+inline constexpr int kTextSelectGroup = 20550;              // "Select Company"
+inline constexpr int kTextTotalsGroup = 20551;              // "Total Payments"
+inline constexpr int kTextCurrentDueGroup = 20552;          // "Current Due"
+inline constexpr int kTextDisputedGroup = 20553;            // "Disputed Bills"
+inline constexpr int kTextLastActivityGroup = 20554;        // "Last Activity"
+inline constexpr int kTextStatisticsSubmenu = 20560;        // "Adjust &Statistics"
+inline constexpr int kTextCurrentDueSubmenu = 20561;        // "Adjust &Current Due Info"
+inline constexpr int kTextDisputedSubmenu = 20562;          // "Adjust &Disputed Bills Info"
+
 }  // namespace vor::company_statistics
 
 #endif  // ORVANA_MASTERS_COMPANY_IDS_H

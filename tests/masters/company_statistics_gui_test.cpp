@@ -396,10 +396,24 @@ void CompanyStatisticsTest::adjustMenuListsEveryCommand() {
     if (menu.title == QStringLiteral("&Adjust")) adjust = &menu;
   }
   QVERIFY(adjust);
-  std::vector<int> commands;
-  for (const auto& item : adjust->items) commands.push_back(item.commandId);
-  const std::vector<int> expected = {9047, 9048, 9049, 9050, 0, 550, 551, 552, 0, 553, 554, 555};
-  QCOMPARE(commands, expected);
+  // The three submenus, each as "text: command text, ...".
+  QStringList entries;
+  for (const auto& item : adjust->items) {
+    QStringList commands;
+    for (const auto& inner : item.submenu) {
+      commands << QStringLiteral("%1 %2").arg(inner.commandId).arg(inner.text);
+    }
+    QCOMPARE(item.commandId, 0);
+    entries << item.text + QStringLiteral(": ") + commands.join(QStringLiteral(", "));
+  }
+  QCOMPARE(entries,
+           (QStringList{"Adjust &Statistics: 9047 Total Activity &This Month, "
+                        "9048 Total Activity &Last Month, 9049 Total Activity This &Year, "
+                        "9050 Total Activity Last Y&ear",
+                        "Adjust &Current Due Info: 550 Current Due &Amount, 551 Current Due &Date, "
+                        "552 Current Due &Count",
+                        "Adjust &Disputed Bills Info: 553 Current Disputed &Amount, "
+                        "554 Current Disputed &Date, 555 Current Disputed &Count"}));
   // No Clear Fields in a window without OK.
   for (const auto& menu : menus) {
     for (const auto& item : menu.items) QVERIFY(item.commandId != vor::command::kClearFields);
