@@ -21,6 +21,23 @@ inline constexpr int kStartingBalance = 611;
 inline constexpr int kShowStats = 613;
 inline constexpr int kReconcile = 614;
 
+// Bank Account Information: label texts (20000 and the control id) and group titles.
+inline constexpr int kTextBankIdLabel = 20601;            // "&Bank ID"
+inline constexpr int kTextDescriptionLabel = 20602;       // "&Description"
+inline constexpr int kTextAccountIdLabel = 20603;         // "A&ccount ID"
+inline constexpr int kTextCheckingLabel = 20604;          // "Checki&ng"
+inline constexpr int kTextSavingsLabel = 20605;           // "&Savings"
+inline constexpr int kTextCreditCardLabel = 20606;        // "C&redit Card"
+inline constexpr int kTextOtherLabel = 20607;             // "O&ther"
+inline constexpr int kTextOverdraftAllowedLabel = 20608;  // "&Overdraft Allowed"
+inline constexpr int kTextMaximumAmountLabel = 20609;     // "&Maximum Amount"
+inline constexpr int kTextStartingCheckLabel = 20610;     // "Starting Chec&k #"
+inline constexpr int kTextStartingBalanceLabel = 20611;   // "Starting Ba&lance"
+inline constexpr int kTextRequiredGroup = 20650;          // "Required Fields"
+inline constexpr int kTextAccountTypeGroup = 20651;       // "Account Type"
+inline constexpr int kTextOverdraftGroup = 20652;         // "Overdraft Information"
+inline constexpr int kTextNewAccountGroup = 20653;        // "New Account Information"
+
 // Bank Account Statistics, dialog 700.
 inline constexpr int kAccountSelector = 701;
 inline constexpr int kChecksThisMonth = 702;
