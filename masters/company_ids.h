@@ -51,6 +51,24 @@ inline constexpr int kShowStats = 312;     // leads on to company statistics
 inline constexpr int kShowBills = 313;     // leads on to the company's bills
 inline constexpr int kShowPayments = 314;  // leads on to the company's payments
 
+// Label and button texts (20000 and the control id) and group titles.
+inline constexpr int kTextNameLabel = 20301;           // "&Name"
+inline constexpr int kTextAddress1Label = 20302;       // "Address &1"
+inline constexpr int kTextAddress2Label = 20303;       // "Address &2"
+inline constexpr int kTextCityLabel = 20304;           // "&City"
+inline constexpr int kTextStateLabel = 20305;          // "&State"
+inline constexpr int kTextZipLabel = 20306;            // "&Zip"
+inline constexpr int kTextPhoneLabel = 20307;          // "&Phone"
+inline constexpr int kTextContactLabel = 20308;        // "C&ontact"
+inline constexpr int kTextAccountLabel = 20309;        // "Acco&unt"
+inline constexpr int kTextNotesLabel = 20310;          // "No&tes"
+inline constexpr int kTextMoreInfoButton = 20311;      // "More Info..."
+inline constexpr int kTextShowStatsButton = 20312;     // "Show Stats..."
+inline constexpr int kTextShowBillsButton = 20313;     // "Show Bills..."
+inline constexpr int kTextShowPaymentsButton = 20314;  // "Show Paymts..."
+inline constexpr int kTextRequiredGroup = 20350;       // "Required Fields"
+inline constexpr int kTextOptionalGroup = 20351;       // "Optional Fields"
+
 }  // namespace vor::company_information
 
 // Company Special Options (dialog 400).
@@ -64,6 +82,20 @@ inline constexpr int kOnHold = 405;
 inline constexpr int kNoChecks = 406;
 inline constexpr int kForm941Required = 407;
 inline constexpr int kTaxId = 408;
+
+// Label texts (20000 and the control id), the OK button and group titles.
+inline constexpr int kTextCompanyLabel = 20401;        // "&Company"
+inline constexpr int kTextCategoryLabel = 20402;       // "Ca&tegory"
+inline constexpr int kTextDescriptionLabel = 20403;    // "&Description"
+inline constexpr int kTextUsuallyDueLabel = 20404;     // "&Usually Due"
+inline constexpr int kTextOnHoldLabel = 20405;         // "&On Hold"
+inline constexpr int kTextNoChecksLabel = 20406;       // "&No Checks"
+inline constexpr int kTextForm941Label = 20407;        // "&941 Required"
+inline constexpr int kTextTaxIdLabel = 20408;          // "Tax &Id"
+inline constexpr int kTextDefaultsGroup = 20450;       // "Bill Entry Defaults"
+inline constexpr int kTextPaymentGroup = 20451;        // "Payment Processing Options"
+inline constexpr int kTextMiscellaneousGroup = 20452;  // "Miscellaneous Options"
+inline constexpr int kTextOkButton = 20499;            // "OK"
 
 }  // namespace vor::company_special_options
 
