@@ -3,11 +3,10 @@
 #ifndef ORVANA_MASTERS_RECORD_FILES_H
 #define ORVANA_MASTERS_RECORD_FILES_H
 
-#include <string.h>  // explicit_bzero
-
 #include <QString>
 #include <cstdint>
 #include <cstring>
+#include <string.h>  // explicit_bzero
 #include <optional>
 #include <vector>
 
@@ -85,9 +84,7 @@ class RecordFile {
   virtual void SetKey(RecordBuffer& record, const QString& keyText) const = 0;
   virtual bool SameKey(const RecordBuffer& a, const RecordBuffer& b) const = 0;
   // Whether walking the file for a selector needs the whole record (the bank's description).
-  virtual bool walkNeedsRecord(KeyStyle style) const {
-    return style == KeyStyle::kBankIdDescription;
-  }
+  virtual bool walkNeedsRecord(KeyStyle style) const { return style == KeyStyle::kBankIdDescription; }
 
   // The hint of this file, with the key of the record.
   virtual Hint MakeHint(int16_t sender, const RecordBuffer& record) const = 0;

@@ -21,22 +21,22 @@ class QPushButton;
 // What differs between the record windows. Every member has a default, so that a window names
 // only its own settings in a designated initializer.
 struct RecordWindowSettings {
-  int templateNumber = 0;  // 100 for category information; the window is named "d100"
-  int titleText = 0;       // the window title: the first line of this template string
+  int templateNumber = 0;          // 100 for category information; the window is named "d100"
+  int titleText = 0;               // the window title: the first line of this template string
   RecordKind kind = RecordKind::kCategory;
-  int updateRight = 0;  // the canUpdate entry needed to change records
+  int updateRight = 0;             // the canUpdate entry needed to change records
   RecordMessages messages{};
-  bool hasOkButton = true;            // information windows: OK saves, Clear Fields, close question
+  bool hasOkButton = true;         // information windows: OK saves, Clear Fields, close question
   bool selectorAcceptsTyping = true;  // a typed key makes a new record (information windows)
   // Typing a key sets fieldsChanged; not in user security, where only the passwords and the
   // rights are edits.
   bool typedKeyIsEdit = true;
-  bool addsKeyOnAddedHint = false;   // statistics windows and special options list new keys
-  bool opensOnFirstRecord = false;   // report definition opens on its first entry, not the current
+  bool addsKeyOnAddedHint = false; // statistics windows and special options list new keys
+  bool opensOnFirstRecord = false; // report definition opens on its first entry, not the current
   bool createsMissingRecord = true;  // OK on a key no record has writes a new one (not special
                                      // options, which only changes existing companies)
   std::vector<int16_t> ignoredBankSenders{};  // bank information ignores the reconciliation windows
-  QString menuNoun{};  // "Category": "&Delete Category", "&First Category\tShift+F7"
+  QString menuNoun{};              // "Category": "&Delete Category", "&First Category\tShift+F7"
 };
 
 class RecordWindow : public CVorView {
@@ -55,11 +55,11 @@ class RecordWindow : public CVorView {
   void OnUpdate(CVorView* sender, int code, const Hint& hint) override;
 
   // The operations, also run by the buttons and commands.
-  bool Save();                   // OK: validations, then write or update; true when saved
-  void DeleteSelected();         // 9041
-  void ClearFields();            // 57632
-  void Navigate(int commandId);  // 9043-9046
-  void CloseWindow();            // Cancel: the close question, then the frame closes
+  bool Save();                  // OK: validations, then write or update; true when saved
+  void DeleteSelected();        // 9041
+  void ClearFields();           // 57632
+  void Navigate(int commandId); // 9043-9046
+  void CloseWindow();           // Cancel: the close question, then the frame closes
 
   // What the window shows, for its own code and for tests.
   QComboBox* selector() const { return selector_; }

@@ -11,4 +11,5 @@ inline constexpr RecordKind kSecurityRecordKind = RecordKind::kSecurity;
 // errors under 9166 "Security File Error". The password field crosses it as the store gives it:
 // the hashed form after a read; a plain text put into a record is hashed by the store's write.
 
+
 #endif  // ORVANA_MASTERS_SECURITY_FILE_H
