@@ -599,6 +599,8 @@ constexpr TextEntry kTexts[] = {
     {9472, "OK to summarize all categories now?"},
     {9473, "Categories not summarized due to previous error"},
     {9474, "A summarization option must be selected"},
+    // The master-file windows' labels, buttons, group titles and menu words: 20000 and the
+    // control id where a control carries the text, group titles from 50 of a window's hundred.
     {20000, "&Adjust"},
     {20101, "&Name"},
     {20102, "&Description"},
