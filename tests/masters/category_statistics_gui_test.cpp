@@ -29,6 +29,7 @@ class CategoryStatisticsTest : public QObject, public WindowsTest<CVor2Form> {
 
   void showsTotalsAndLatestActivity_data();
   void showsTotalsAndLatestActivity();
+  void adjustMenuListsTheFourTotals();
 };
 
 void CategoryStatisticsTest::init() { QVERIFY(StartStore({.presenterAfterStore = true})); }
@@ -86,6 +87,25 @@ void CategoryStatisticsTest::showsTotalsAndLatestActivity() {
            activity);
   for (int id = cat::kStatsDescriptionId; id <= cat::kStatsActivityCheckId; ++id) {
     QVERIFY2(Control<QLineEdit>(window, id)->isReadOnly(), qPrintable(QString::number(id)));
+  }
+}
+
+void CategoryStatisticsTest::adjustMenuListsTheFourTotals() {
+  auto* window = OpenWindow();
+  const std::vector<CVorView::Menu> menus = window->windowMenus();
+  QCOMPARE(menus.size(), size_t{2});
+  QCOMPARE(menus[0].title, QStringLiteral("&Edit"));
+  QCOMPARE(menus[1].title, QStringLiteral("&Adjust"));
+  QStringList entries;
+  for (const CVorView::MenuItem& item : menus[1].items) {
+    QVERIFY(item.submenu.empty());
+    entries << QStringLiteral("%1 %2").arg(item.commandId).arg(item.text);
+  }
+  QCOMPARE(entries,
+           (QStringList{"9047 Total Activity &This Month", "9048 Total Activity &Last Month",
+                        "9049 Total Activity This &Year", "9050 Total Activity Last Y&ear"}));
+  for (const CVorView::MenuItem& item : menus[0].items) {
+    QVERIFY(item.commandId != cmd::kClearFields);
   }
 }
 
