@@ -46,54 +46,62 @@ bool BankAccountHasActivity(const BankRecord& bank) {
 
 CVor6Form::CVor6Form(CVorDoc& document, QWidget* parent)
     : RecordWindow(document, BankWindowSettings(vor::window::kBankAccountInformation), parent) {
-  QComboBox* bankId = Named(selector(), kBankIdSelector, QStringLiteral("Bank ID"));
+  const QString bankIdText = LoadText(kTextBankIdLabel, "&Bank ID");
+  QComboBox* bankId = Named(selector(), kBankIdSelector, Plain(bankIdText));
   bankId->setMinimumContentsLength(4);
   bankId->setMaximumWidth(fontMetrics().averageCharWidth() * 12);
 
-  description_ = MakeEdit(this, kDescription, QStringLiteral("Description"), 30);
-  accountId_ = MakeEdit(this, kAccountId, QStringLiteral("Account ID"), 30);
+  const QString descriptionText = LoadText(kTextDescriptionLabel, "&Description");
+  const QString accountIdText = LoadText(kTextAccountIdLabel, "A&ccount ID");
+  description_ = MakeEdit(this, kDescription, descriptionText, 30);
+  accountId_ = MakeEdit(this, kAccountId, accountIdText, 30);
   description_->setMinimumWidth(fontMetrics().averageCharWidth() * 32);
 
-  auto* required = new QGroupBox(QStringLiteral("Required Fields"), this);
+  auto* required = new QGroupBox(LoadText(kTextRequiredGroup, "Required Fields"), this);
   auto* requiredForm = new QFormLayout(required);
-  AddRow(requiredForm, QStringLiteral("Bank ID"), bankId);
-  AddRow(requiredForm, QStringLiteral("Description"), description_);
-  AddRow(requiredForm, QStringLiteral("Account ID"), accountId_);
+  AddRow(requiredForm, bankIdText, bankId);
+  AddRow(requiredForm, descriptionText, description_);
+  AddRow(requiredForm, accountIdText, accountId_);
 
-  auto* typeBox = new QGroupBox(QStringLiteral("Account Type"), this);
+  auto* typeBox = new QGroupBox(LoadText(kTextAccountTypeGroup, "Account Type"), this);
   auto* typeLayout = new QVBoxLayout(typeBox);
-  auto makeRadio = [&](int id, const QString& text) {
-    auto* radio = Named(new QRadioButton(text, typeBox), id, text);
+  auto makeRadio = [&](int id, int textNumber, const char* fallback) {
+    const QString text = LoadText(textNumber, fallback);
+    auto* radio = Named(new QRadioButton(text, typeBox), id, Plain(text));
     typeLayout->addWidget(radio);
     WatchField(radio);
     return radio;
   };
-  checking_ = makeRadio(kChecking, QStringLiteral("Checking"));
-  savings_ = makeRadio(kSavings, QStringLiteral("Savings"));
-  creditCard_ = makeRadio(kCreditCard, QStringLiteral("Credit Card"));
-  other_ = makeRadio(kOther, QStringLiteral("Other"));
+  checking_ = makeRadio(kChecking, kTextCheckingLabel, "Checki&ng");
+  savings_ = makeRadio(kSavings, kTextSavingsLabel, "&Savings");
+  creditCard_ = makeRadio(kCreditCard, kTextCreditCardLabel, "C&redit Card");
+  other_ = makeRadio(kOther, kTextOtherLabel, "O&ther");
   typeLayout->addStretch();
 
-  auto* overdraftBox = new QGroupBox(QStringLiteral("Overdraft Information"), this);
+  auto* overdraftBox = new QGroupBox(LoadText(kTextOverdraftGroup, "Overdraft Information"), this);
   auto* overdraftLayout = new QFormLayout(overdraftBox);
-  overdraftAllowed_ = Named(new QCheckBox(QStringLiteral("Overdraft Allowed"), overdraftBox),
-                            kOverdraftAllowed, QStringLiteral("Overdraft Allowed"));
+  const QString overdraftText = LoadText(kTextOverdraftAllowedLabel, "&Overdraft Allowed");
+  overdraftAllowed_ =
+      Named(new QCheckBox(overdraftText, overdraftBox), kOverdraftAllowed, Plain(overdraftText));
   overdraftLayout->addRow(overdraftAllowed_);
-  maximumAmount_ = MakeEdit(this, kMaximumAmount, QStringLiteral("Maximum Amount"), 12);
-  AddRow(overdraftLayout, QStringLiteral("Maximum Amount"), maximumAmount_);
+  const QString maximumText = LoadText(kTextMaximumAmountLabel, "&Maximum Amount");
+  maximumAmount_ = MakeEdit(this, kMaximumAmount, maximumText, 12);
+  AddRow(overdraftLayout, maximumText, maximumAmount_);
 
-  auto* newAccount = new QGroupBox(QStringLiteral("New Account Information"), this);
+  auto* newAccount = new QGroupBox(LoadText(kTextNewAccountGroup, "New Account Information"), this);
   auto* newForm = new QFormLayout(newAccount);
-  startingCheck_ = MakeEdit(this, kStartingCheck, QStringLiteral("Starting Check #"), 6);
-  startingBalance_ = MakeEdit(this, kStartingBalance, QStringLiteral("Starting Balance"), 12);
+  const QString startingCheckText = LoadText(kTextStartingCheckLabel, "Starting Chec&k #");
+  const QString startingBalanceText = LoadText(kTextStartingBalanceLabel, "Starting Ba&lance");
+  startingCheck_ = MakeEdit(this, kStartingCheck, startingCheckText, 6);
+  startingBalance_ = MakeEdit(this, kStartingBalance, startingBalanceText, 12);
   // The number fields are as wide as their longest entry, not the window.
   const int amountWidth = fontMetrics().horizontalAdvance(QStringLiteral("9,999,999.99")) * 3 / 2;
   for (QLineEdit* number : {maximumAmount_, startingCheck_, startingBalance_}) {
     number->setAlignment(Qt::AlignRight);
     number->setMaximumWidth(amountWidth);
   }
-  AddRow(newForm, QStringLiteral("Starting Check #"), startingCheck_);
-  AddRow(newForm, QStringLiteral("Starting Balance"), startingBalance_);
+  AddRow(newForm, startingCheckText, startingCheck_);
+  AddRow(newForm, startingBalanceText, startingBalance_);
 
   for (QLineEdit* edit :
        {description_, accountId_, maximumAmount_, startingCheck_, startingBalance_}) {
@@ -102,8 +110,6 @@ CVor6Form::CVor6Form(CVorDoc& document, QWidget* parent)
   WatchField(overdraftAllowed_);
 
   QPushButton* ok = MakeOkButton();
-  // A save that failed after its validation leaves nothing for a later display to keep.
-  connect(ok, &QPushButton::clicked, this, [this] { keepStartingValues_ = false; });
   QPushButton* cancel = MakeCancelButton();
   const QString statsText = LoadText(kShowStats, "Show Stats...");
   showStats_ = Named(new QPushButton(statsText, this), kShowStats, statsText);
@@ -184,15 +190,23 @@ void CVor6Form::ShowFields(const RecordBuffer& record) {
   CheckType(bank.accountType);
   overdraftAllowed_->setChecked(bank.overdraftAllowed != 0);
   maximumAmount_->setText(bank.overdraftAllowed != 0 ? FormatAmount(bank.maxOverdraft) : QString());
-  if (!keepStartingValues_) {
-    startingCheck_->clear();
-    startingBalance_->clear();
+  startingCheck_->clear();
+  startingBalance_->clear();
+}
+
+void CVor6Form::AfterSave(const RecordBuffer& record) {
+  const BankRecord& bank = record.as<BankRecord>();
+  // The maximum stays as the validation showed it: 0.00 for an account without overdraft.
+  maximumAmount_->setText(FormatAmount(bank.maxOverdraft));
+  // A new account (its first changeCount) took the starting values, which stay shown as accepted
+  // (a credit card's balance negated); an existing one ignored them, so they go.
+  if (bank.changeCount == 1) {
+    startingCheck_->setText(FormatCheckNumber(startingCheckNumber_));
+    startingBalance_->setText(FormatAmount(startingBalanceAmount_));
   }
-  keepStartingValues_ = false;
 }
 
 void CVor6Form::ClearFieldValues() {
-  keepStartingValues_ = false;
   description_->clear();
   accountId_->clear();
   checking_->setChecked(true);
@@ -203,7 +217,6 @@ void CVor6Form::ClearFieldValues() {
 }
 
 bool CVor6Form::ValidateFields() {
-  keepStartingValues_ = false;
   auto refuse = [this](int textNumber, QWidget* field) {
     InputErrorMessage(this, textNumber);
     field->setFocus();
@@ -258,7 +271,6 @@ bool CVor6Form::ValidateFields() {
   maxOverdraft_ = maximum;
   startingCheckNumber_ = startingCheck;
   startingBalanceAmount_ = RoundToCent(startingBalance);
-  keepStartingValues_ = true;
   return true;
 }
 

@@ -34,6 +34,9 @@ class CVor6Form : public RecordWindow {
   void CopyFieldsInto(RecordBuffer& record) override;
   void InitNewRecord(RecordBuffer& record) override;
   bool HasActivity(const RecordBuffer& record) const override;
+  // After OK the maximum shows the amount accepted (0.00 without overdraft); the starting values
+  // stay shown only for a new account, the one kind of save that uses them.
+  void AfterSave(const RecordBuffer& record) override;
 
  private:
   int16_t CheckedType() const;
@@ -57,9 +60,6 @@ class CVor6Form : public RecordWindow {
   double maxOverdraft_ = 0;
   int32_t startingCheckNumber_ = 0;
   double startingBalanceAmount_ = 0;
-  // Set by a successful validation so that the save's own redisplay keeps the starting values as
-  // the validation showed them (a credit card's balance negated); any other display empties them.
-  bool keepStartingValues_ = false;
 };
 
 #endif  // ORVANA_MASTERS_BANK_ACCOUNT_INFORMATION_H

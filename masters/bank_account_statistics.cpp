@@ -10,18 +10,18 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <cstddef>
+#include <cstring>
+#include <iterator>
 
 #include "masters/bank_account_information.h"
 #include "masters/bank_ids.h"
 #include "masters/bank_windows.h"
 #include "masters/form_layout.h"
+#include "masters/statistics_ids.h"
 #include "resources/command_ids.h"
-#include "resources/string_ids.h"
 #include "resources/strings.h"
 #include "shell/conversions.h"
-#include "shell/document.h"
-#include "shell/input_box.h"
-#include "shell/messages.h"
 #include "shell/record_text.h"
 #include "voriobt.h"
 
@@ -29,88 +29,118 @@ namespace {
 
 using namespace vor::bank;
 using namespace vor::form;
+namespace stats = vor::statistics;
 
-// What one Adjust command sets: an amount total, a check number or the balance (whose credit-card
-// sign the user never types).
-enum class AdjustKind { kAmount, kCheckNumber, kBalance };
-
-struct AdjustRow {
-  int command;
-  const char* menuText;
-  AdjustKind kind;
-  Amount BankRecord::*amount;        // kAmount
-  int32_t BankRecord::*checkNumber;  // kCheckNumber
-  int caption;
-  int prompt;
-  int error;
-  int maxLength;  // of the input box, its terminating zero counted
-};
-
-constexpr int kAmountLength = 13;
-constexpr int kCheckLength = 7;
-
-#define VOR_TOTAL(command, text, field)                                                        \
-  AdjustRow {                                                                                  \
-    command, text, AdjustKind::kAmount, &BankRecord::field, nullptr, kAdjustStatisticsCaption, \
-        kAdjustStatisticsPrompt, kAmountNotValid, kAmountLength                                \
-  }
-
-const AdjustRow kAdjustRows[] = {
-    VOR_TOTAL(kAdjustChecksThisMonth, "&Checks This Month", checksThisMonth),
-    VOR_TOTAL(kAdjustChecksLastMonth, "C&hecks Last Month", checksLastMonth),
-    VOR_TOTAL(kAdjustWithdrawalsThisMonth, "&Withdrawals This Month", withdrawalsThisMonth),
-    VOR_TOTAL(kAdjustWithdrawalsLastMonth, "W&ithdrawals Last Month", withdrawalsLastMonth),
-    VOR_TOTAL(kAdjustDepositsThisMonth, "&Deposits This Month", depositsThisMonth),
-    VOR_TOTAL(kAdjustDepositsLastMonth, "D&eposits Last Month", depositsLastMonth),
-    VOR_TOTAL(kAdjustServiceChargesThisYear, "&Serv. Charges This Year", serviceChargesThisYear),
-    VOR_TOTAL(kAdjustServiceChargesLastYear, "S&erv. Charges Last Year", serviceChargesLastYear),
-    VOR_TOTAL(kAdjustMiscChargesThisYear, "&Misc. Charges This Year", miscChargesThisYear),
-    VOR_TOTAL(kAdjustMiscChargesLastYear, "Mis&c. Charges Last Year", miscChargesLastYear),
-    VOR_TOTAL(kAdjustInterestThisYear, "&Interest Paid This Year", interestThisYear),
-    VOR_TOTAL(kAdjustInterestLastYear, "I&nterest Paid Last Year", interestLastYear),
-    {kAdjustHighManualCheck, "High &Manual Check Number", AdjustKind::kCheckNumber, nullptr,
-     &BankRecord::highManualCheck, kAdjustCheckCaption, kAdjustCheckPrompt, kCheckNumberNotValid,
-     kCheckLength},
-    {kAdjustHighRegularCheck, "High &Regular Check Number", AdjustKind::kCheckNumber, nullptr,
-     &BankRecord::highRegularCheck, kAdjustCheckCaption, kAdjustCheckPrompt, kCheckNumberNotValid,
-     kCheckLength},
-    {kAdjustBalance, "Adjust &Balance", AdjustKind::kBalance, nullptr, nullptr,
-     kAdjustBalanceCaption, kAdjustBalancePrompt, kAmountNotValid, kAmountLength},
-};
-
-#undef VOR_TOTAL
-
-const AdjustRow* FindAdjustRow(int commandId) {
-  for (const AdjustRow& row : kAdjustRows) {
-    if (row.command == commandId) return &row;
-  }
-  return nullptr;
+// A total of one of the two groups, set to an amount.
+AdjustRow TotalRow(int command, int submenu, size_t offset) {
+  return {.commandId = command,
+          .menuText = command,
+          .submenuText = submenu,
+          .captionText = kAdjustStatisticsCaption,
+          .promptText = kAdjustStatisticsPrompt,
+          .inputLength = stats::kAmountInputLength,
+          .field = AmountFieldAt(offset)};
 }
 
-// The twelve totals as the two groups show them: control, field, column and row label.
-struct TotalDisplay {
-  int control;
-  Amount BankRecord::*field;
-  const char* column;
-  const char* row;
+AdjustRow CheckNumberRow(int command, size_t offset) {
+  return {.commandId = command,
+          .menuText = command,
+          .submenuText = kTextCheckNumbersSubmenu,
+          .captionText = kAdjustCheckCaption,
+          .promptText = kAdjustCheckPrompt,
+          .inputLength = stats::kCheckNumberInputLength,
+          .field = CheckNumberFieldAt(offset)};
+}
+
+// The balance: what a credit card owes is typed as a positive amount and kept negative.
+AdjustField BalanceField() {
+  return {.get =
+              [](const RecordBuffer& record) {
+                const BankRecord& bank = record.as<BankRecord>();
+                const bool owing = bank.accountType == kTypeCreditCard && bank.balance < 0;
+                return FormatAmount(owing ? -bank.balance : bank.balance);
+              },
+          .set =
+              [](const QString& text, RecordBuffer& record) {
+                double typed = 0;
+                if (!ParseAmount(text, &typed)) return false;
+                BankRecord& bank = record.as<BankRecord>();
+                bank.balance = RoundToCent(bank.accountType == kTypeCreditCard ? -typed : typed);
+                return true;
+              },
+          .invalidText = stats::kTextInvalidAmount};
+}
+
+const AdjustRow kAdjustRows[] = {
+    TotalRow(kAdjustChecksThisMonth, kTextCurrentSubmenu, offsetof(BankRecord, checksThisMonth)),
+    TotalRow(kAdjustChecksLastMonth, kTextCurrentSubmenu, offsetof(BankRecord, checksLastMonth)),
+    TotalRow(kAdjustWithdrawalsThisMonth, kTextCurrentSubmenu,
+             offsetof(BankRecord, withdrawalsThisMonth)),
+    TotalRow(kAdjustWithdrawalsLastMonth, kTextCurrentSubmenu,
+             offsetof(BankRecord, withdrawalsLastMonth)),
+    TotalRow(kAdjustDepositsThisMonth, kTextCurrentSubmenu,
+             offsetof(BankRecord, depositsThisMonth)),
+    TotalRow(kAdjustDepositsLastMonth, kTextCurrentSubmenu,
+             offsetof(BankRecord, depositsLastMonth)),
+    TotalRow(kAdjustServiceChargesThisYear, kTextYearlySubmenu,
+             offsetof(BankRecord, serviceChargesThisYear)),
+    TotalRow(kAdjustServiceChargesLastYear, kTextYearlySubmenu,
+             offsetof(BankRecord, serviceChargesLastYear)),
+    TotalRow(kAdjustMiscChargesThisYear, kTextYearlySubmenu,
+             offsetof(BankRecord, miscChargesThisYear)),
+    TotalRow(kAdjustMiscChargesLastYear, kTextYearlySubmenu,
+             offsetof(BankRecord, miscChargesLastYear)),
+    TotalRow(kAdjustInterestThisYear, kTextYearlySubmenu, offsetof(BankRecord, interestThisYear)),
+    TotalRow(kAdjustInterestLastYear, kTextYearlySubmenu, offsetof(BankRecord, interestLastYear)),
+    CheckNumberRow(kAdjustHighManualCheck, offsetof(BankRecord, highManualCheck)),
+    CheckNumberRow(kAdjustHighRegularCheck, offsetof(BankRecord, highRegularCheck)),
+    {.commandId = kAdjustBalance,
+     .menuText = kAdjustBalance,
+     .captionText = kAdjustBalanceCaption,
+     .promptText = kAdjustBalancePrompt,
+     .inputLength = stats::kAmountInputLength,
+     .field = BalanceField()},
 };
 
-const TotalDisplay kMonthlyTotals[] = {
-    {kChecksThisMonth, &BankRecord::checksThisMonth, "Checks", "This Month"},
-    {kChecksLastMonth, &BankRecord::checksLastMonth, "Checks", "Last Month"},
-    {kWithdrawalsThisMonth, &BankRecord::withdrawalsThisMonth, "Withdrawals", "This Month"},
-    {kWithdrawalsLastMonth, &BankRecord::withdrawalsLastMonth, "Withdrawals", "Last Month"},
-    {kDepositsThisMonth, &BankRecord::depositsThisMonth, "Deposits", "This Month"},
-    {kDepositsLastMonth, &BankRecord::depositsLastMonth, "Deposits", "Last Month"},
+// A label text of the string table with its fallback.
+struct Text {
+  int number;
+  const char* fallback;
+  QString Load() const { return LoadText(number, fallback); }
 };
 
-const TotalDisplay kYearlyTotals[] = {
-    {kServiceChargesThisYear, &BankRecord::serviceChargesThisYear, "Serv. Charges", "This Year"},
-    {kServiceChargesLastYear, &BankRecord::serviceChargesLastYear, "Serv. Charges", "Last Year"},
-    {kMiscChargesThisYear, &BankRecord::miscChargesThisYear, "Misc. Charges", "This Year"},
-    {kMiscChargesLastYear, &BankRecord::miscChargesLastYear, "Misc. Charges", "Last Year"},
-    {kInterestThisYear, &BankRecord::interestThisYear, "Interest Paid", "This Year"},
-    {kInterestLastYear, &BankRecord::interestLastYear, "Interest Paid", "Last Year"},
+// One group of six totals: three columns (this period above last), their headings and the two
+// row labels.
+struct TotalsGroup {
+  Text title;
+  Text columns[3];
+  Text rows[2];
+  int firstControl;  // the this-period total of the first column; the others follow in pairs
+};
+
+const TotalsGroup kMonthlyTotals = {
+    {kTextCurrentGroup, "Current Statistics"},
+    {{kTextChecksHeading, "Chec&ks"},
+     {kTextWithdrawalsHeading, "Withdrawal&s"},
+     {kTextDepositsHeading, "De&posits"}},
+    {{kTextThisMonthRow, "&This Month"}, {kTextLastMonthRow, "&Last Month"}},
+    kChecksThisMonth};
+const TotalsGroup kYearlyTotals = {
+    {kTextYearlyGroup, "Yearly Statistics"},
+    {{kTextServiceChargesHeading, "Serv. Char&ges"},
+     {kTextMiscChargesHeading, "M&isc. Charges"},
+     {kTextInterestHeading, "I&nterest Paid"}},
+    {{kTextThisYearRow, "This &Year"}, {kTextLastYearRow, "Last Yea&r"}},
+    kServiceChargesThisYear};
+
+// The twelve totals by control, in control order (702 to 713).
+constexpr size_t kTotalOffsets[] = {
+    offsetof(BankRecord, checksThisMonth),        offsetof(BankRecord, checksLastMonth),
+    offsetof(BankRecord, withdrawalsThisMonth),   offsetof(BankRecord, withdrawalsLastMonth),
+    offsetof(BankRecord, depositsThisMonth),      offsetof(BankRecord, depositsLastMonth),
+    offsetof(BankRecord, serviceChargesThisYear), offsetof(BankRecord, serviceChargesLastYear),
+    offsetof(BankRecord, miscChargesThisYear),    offsetof(BankRecord, miscChargesLastYear),
+    offsetof(BankRecord, interestThisYear),       offsetof(BankRecord, interestLastYear),
 };
 
 // A display; an amount's has room for the largest one.
@@ -122,30 +152,36 @@ QLineEdit* MakeBankDisplay(QWidget* parent, int id, const QString& accessibleNam
   return edit;
 }
 
-// A group of six totals: three columns, two rows (this period above last).
-QGroupBox* MakeTotalsGroup(QWidget* parent, const QString& title, const TotalDisplay (&totals)[6],
+// A group of six totals: three columns, two rows (this period above last). A heading leads to the
+// this-period total of its column, a row label to the row's first total; each total is named by
+// its column and row ("Checks This Month").
+QGroupBox* MakeTotalsGroup(QWidget* parent, const TotalsGroup& totals,
                            std::map<int, QLineEdit*>& displays) {
-  auto* group = new QGroupBox(title, parent);
+  auto* group = new QGroupBox(totals.title.Load(), parent);
   auto* grid = new QGridLayout(group);
+  QLineEdit* edits[3][2] = {};
   for (int column = 0; column < 3; ++column) {
-    auto* heading = new QLabel(QString::fromLatin1(totals[column * 2].column), group);
+    for (int row = 0; row < 2; ++row) {
+      const int control = totals.firstControl + column * 2 + row;
+      const QString name =
+          Plain(totals.columns[column].Load() + QLatin1Char(' ') + totals.rows[row].Load());
+      QLineEdit* edit = MakeBankDisplay(group, control, name, true);
+      grid->addWidget(edit, row + 1, column + 1);
+      displays[control] = edit;
+      edits[column][row] = edit;
+    }
+  }
+  for (int column = 0; column < 3; ++column) {
+    QLabel* heading = BuddyLabel(totals.columns[column].Load(), edits[column][0], group);
     heading->setAlignment(Qt::AlignCenter);
     grid->addWidget(heading, 0, column + 1);
   }
   for (int row = 0; row < 2; ++row) {
-    grid->addWidget(new QLabel(QString::fromLatin1(totals[row].row), group), row + 1, 0);
-  }
-  for (int i = 0; i < 6; ++i) {
-    const TotalDisplay& total = totals[i];
-    const QString name =
-        QStringLiteral("%1 %2").arg(QLatin1String(total.column), QLatin1String(total.row));
-    QLineEdit* edit = MakeBankDisplay(group, total.control, name, true);
-    grid->addWidget(edit, i % 2 + 1, i / 2 + 1);
-    displays[total.control] = edit;
+    grid->addWidget(BuddyLabel(totals.rows[row].Load(), edits[0][row], group), row + 1, 0);
   }
   // Both groups give their row labels the same room, so that their columns line up.
   grid->setColumnMinimumWidth(
-      0, group->fontMetrics().horizontalAdvance(QStringLiteral("Last Month")) + 8);
+      0, group->fontMetrics().horizontalAdvance(Plain(kMonthlyTotals.rows[1].Load())) + 8);
   grid->setColumnStretch(1, 1);
   grid->setColumnStretch(2, 1);
   grid->setColumnStretch(3, 1);
@@ -156,32 +192,35 @@ QGroupBox* MakeTotalsGroup(QWidget* parent, const QString& title, const TotalDis
 
 CVor7Form::CVor7Form(CVorDoc& document, QWidget* parent)
     : StatisticsWindow(document, BankWindowSettings(vor::window::kBankAccountStatistics), parent) {
-  QComboBox* account = Named(selector(), kAccountSelector, QStringLiteral("Account"));
+  const QString accountText = LoadText(kTextAccountLabel, "Acco&unt");
+  QComboBox* account = Named(selector(), kAccountSelector, Plain(accountText));
   account->setMinimumContentsLength(33);
   account->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
 
-  auto* selectGroup = new QGroupBox(QStringLiteral("Select Bank Account"), this);
+  auto* selectGroup = new QGroupBox(LoadText(kTextSelectGroup, "Select Bank Account"), this);
   auto* selectForm = new QFormLayout(selectGroup);
-  selectForm->addRow(BuddyLabel(QStringLiteral("Account"), account, selectGroup), account);
+  selectForm->addRow(BuddyLabel(accountText, account, selectGroup), account);
 
-  QGroupBox* monthly =
-      MakeTotalsGroup(this, QStringLiteral("Current Statistics"), kMonthlyTotals, displays_);
-  QGroupBox* yearly =
-      MakeTotalsGroup(this, QStringLiteral("Yearly Statistics"), kYearlyTotals, displays_);
+  QGroupBox* monthly = MakeTotalsGroup(this, kMonthlyTotals, displays_);
+  QGroupBox* yearly = MakeTotalsGroup(this, kYearlyTotals, displays_);
 
-  auto* activity = new QGroupBox(QStringLiteral("Last Activity"), this);
+  // The latest activity's displays are named with their group, as in the other statistics
+  // windows ("Last Activity Amount").
+  const QString activityTitle = LoadText(kTextActivityGroup, "Last Activity");
+  auto* activity = new QGroupBox(activityTitle, this);
   auto* activityForm = new QFormLayout(activity);
   const struct {
     int id;
-    const char* label;
+    Text label;
     bool amount;
-  } activityFields[] = {{kLastActivityName, "Name", false},
-                        {kLastActivityAmount, "Amount", true},
-                        {kLastActivityDate, "Date", false},
-                        {kLastActivityCheck, "Check #", false}};
+  } activityFields[] = {{kLastActivityName, {kTextActivityNameLabel, "Na&me"}, false},
+                        {kLastActivityAmount, {kTextActivityAmountLabel, "Am&ount"}, true},
+                        {kLastActivityDate, {kTextActivityDateLabel, "&Date"}, false},
+                        {kLastActivityCheck, {kTextActivityCheckLabel, "&Check #"}, false}};
   for (const auto& field : activityFields) {
-    const QString label = QString::fromLatin1(field.label);
-    QLineEdit* edit = MakeBankDisplay(activity, field.id, label, field.amount);
+    const QString label = field.label.Load();
+    QLineEdit* edit = MakeBankDisplay(
+        activity, field.id, Plain(activityTitle + QLatin1Char(' ') + label), field.amount);
     activityForm->addRow(BuddyLabel(label, edit, activity), edit);
     displays_[field.id] = edit;
   }
@@ -218,11 +257,10 @@ CVor7Form::~CVor7Form() {
 
 void CVor7Form::ShowFields(const RecordBuffer& record) {
   const BankRecord& bank = record.as<BankRecord>();
-  for (const TotalDisplay& total : kMonthlyTotals) {
-    displays_[total.control]->setText(FormatAmount(bank.*total.field));
-  }
-  for (const TotalDisplay& total : kYearlyTotals) {
-    displays_[total.control]->setText(FormatAmount(bank.*total.field));
+  for (size_t i = 0; i < std::size(kTotalOffsets); ++i) {
+    Amount total = 0;
+    std::memcpy(&total, record.data() + kTotalOffsets[i], sizeof total);
+    displays_[kChecksThisMonth + static_cast<int>(i)]->setText(FormatAmount(total));
   }
   const bool activity = !AmountIsZero(bank.lastActivityAmount);
   displays_[kLastActivityName]->setText(activity ? FromRecordText(bank.lastActivityName)
@@ -243,83 +281,4 @@ bool CVor7Form::HasActivity(const RecordBuffer& record) const {
   return BankAccountHasActivity(record.as<BankRecord>());
 }
 
-bool CVor7Form::IsAdjustCommand(int commandId) const { return FindAdjustRow(commandId) != nullptr; }
-
-std::vector<CVorView::Menu> CVor7Form::windowMenus() const {
-  std::vector<Menu> menus = RecordWindow::windowMenus();
-  MenuItem current;
-  current.text = QStringLiteral("Adjust &Current Statistics");
-  MenuItem yearly;
-  yearly.text = QStringLiteral("Adjust &Yearly Statistics");
-  MenuItem checks;
-  checks.text = QStringLiteral("Adjust &Check Numbers");
-  MenuItem balance;
-  for (const AdjustRow& row : kAdjustRows) {
-    MenuItem item;
-    item.commandId = row.command;
-    item.text = LoadText(row.command, row.menuText);
-    if (row.command <= kAdjustDepositsLastMonth) {
-      current.submenu.push_back(item);
-    } else if (row.command <= kAdjustInterestLastYear) {
-      yearly.submenu.push_back(item);
-    } else if (row.command <= kAdjustHighRegularCheck) {
-      checks.submenu.push_back(item);
-    } else {
-      balance = item;
-    }
-  }
-  Menu adjust;
-  adjust.title = QStringLiteral("&Adjust");
-  adjust.items = {current, yearly, checks, balance};
-  menus.push_back(adjust);
-  return menus;
-}
-
-void CVor7Form::Adjust(int commandId) {
-  const AdjustRow* row = FindAdjustRow(commandId);
-  if (row == nullptr || !canUpdate()) return;
-  RecordBuffer record;
-  if (!LockShownForChange(record)) return;
-  BankRecord& bank = record.as<BankRecord>();
-  const bool creditCard = bank.accountType == kTypeCreditCard;
-
-  QString text;
-  switch (row->kind) {
-    case AdjustKind::kAmount:
-      text = FormatAmount(bank.*row->amount);
-      break;
-    case AdjustKind::kCheckNumber:
-      text = FormatCheckNumber(bank.*row->checkNumber);
-      break;
-    case AdjustKind::kBalance:
-      // The user types what a credit card owes as a positive amount.
-      text = FormatAmount(creditCard && bank.balance < 0 ? -bank.balance : bank.balance);
-      break;
-  }
-
-  double amount = 0;
-  int32_t checkNumber = 0;
-  for (;;) {
-    if (InputBox(this, row->caption, row->prompt, &text, row->maxLength) != vor::kAnswerOk) {
-      UnlockRecord(record);
-      return;
-    }
-    const bool valid = row->kind == AdjustKind::kCheckNumber ? ParseCheckNumber(text, &checkNumber)
-                                                             : ParseAmount(text, &amount);
-    if (valid) break;
-    InputErrorMessage(this, row->error);
-  }
-
-  switch (row->kind) {
-    case AdjustKind::kAmount:
-      bank.*row->amount = RoundToCent(amount);
-      break;
-    case AdjustKind::kCheckNumber:
-      bank.*row->checkNumber = checkNumber;
-      break;
-    case AdjustKind::kBalance:
-      bank.balance = RoundToCent(creditCard ? -amount : amount);
-      break;
-  }
-  UpdateLockedRecord(record);
-}
+std::span<const AdjustRow> CVor7Form::adjustRows() const { return kAdjustRows; }

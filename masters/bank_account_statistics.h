@@ -16,14 +16,11 @@ class CVor7Form : public StatisticsWindow {
   explicit CVor7Form(CVorDoc& document, QWidget* parent = nullptr);
   ~CVor7Form() override;
 
-  std::vector<Menu> windowMenus() const override;
-
-  // One Adjust command (751 to 765): locks the shown account, asks the new value until it parses
-  // or the user cancels, stores it and updates the account. Nothing happens without the right.
-  void Adjust(int commandId) override;
+  // The Adjust commands: the twelve totals (751 to 762) and the two high check numbers (763, 764)
+  // in three submenus, then the balance (765), whose credit-card sign the user never types.
+  std::span<const AdjustRow> adjustRows() const override;
 
  protected:
-  bool IsAdjustCommand(int commandId) const override;
   void ShowFields(const RecordBuffer& record) override;
   void ClearFieldValues() override;
   bool HasActivity(const RecordBuffer& record) const override;

@@ -21,6 +21,23 @@ inline constexpr int kStartingBalance = 611;
 inline constexpr int kShowStats = 613;
 inline constexpr int kReconcile = 614;
 
+// Bank Account Information: label texts (20000 and the control id) and group titles.
+inline constexpr int kTextBankIdLabel = 20601;            // "&Bank ID"
+inline constexpr int kTextDescriptionLabel = 20602;       // "&Description"
+inline constexpr int kTextAccountIdLabel = 20603;         // "A&ccount ID"
+inline constexpr int kTextCheckingLabel = 20604;          // "Checki&ng"
+inline constexpr int kTextSavingsLabel = 20605;           // "&Savings"
+inline constexpr int kTextCreditCardLabel = 20606;        // "C&redit Card"
+inline constexpr int kTextOtherLabel = 20607;             // "O&ther"
+inline constexpr int kTextOverdraftAllowedLabel = 20608;  // "&Overdraft Allowed"
+inline constexpr int kTextMaximumAmountLabel = 20609;     // "&Maximum Amount"
+inline constexpr int kTextStartingCheckLabel = 20610;     // "Starting Chec&k #"
+inline constexpr int kTextStartingBalanceLabel = 20611;   // "Starting Ba&lance"
+inline constexpr int kTextRequiredGroup = 20650;          // "Required Fields"
+inline constexpr int kTextAccountTypeGroup = 20651;       // "Account Type"
+inline constexpr int kTextOverdraftGroup = 20652;         // "Overdraft Information"
+inline constexpr int kTextNewAccountGroup = 20653;        // "New Account Information"
+
 // Bank Account Statistics, dialog 700.
 inline constexpr int kAccountSelector = 701;
 inline constexpr int kChecksThisMonth = 702;
@@ -57,6 +74,32 @@ inline constexpr int kAdjustInterestLastYear = 762;
 inline constexpr int kAdjustHighManualCheck = 763;
 inline constexpr int kAdjustHighRegularCheck = 764;
 inline constexpr int kAdjustBalance = 765;
+
+// Bank Account Statistics: label texts (20000 and the control id; the column headings at their
+// this-period control, the row labels from 20720), group titles and the Adjust submenus. The menu
+// words of the commands are the texts of their command numbers (751 to 765).
+inline constexpr int kTextAccountLabel = 20701;           // "Acco&unt"
+inline constexpr int kTextChecksHeading = 20702;          // "Chec&ks"
+inline constexpr int kTextWithdrawalsHeading = 20704;     // "Withdrawal&s"
+inline constexpr int kTextDepositsHeading = 20706;        // "De&posits"
+inline constexpr int kTextServiceChargesHeading = 20708;  // "Serv. Char&ges"
+inline constexpr int kTextMiscChargesHeading = 20710;     // "M&isc. Charges"
+inline constexpr int kTextInterestHeading = 20712;        // "I&nterest Paid"
+inline constexpr int kTextActivityNameLabel = 20714;      // "Na&me"
+inline constexpr int kTextActivityAmountLabel = 20715;    // "Am&ount"
+inline constexpr int kTextActivityDateLabel = 20716;      // "&Date"
+inline constexpr int kTextActivityCheckLabel = 20717;     // "&Check #"
+inline constexpr int kTextThisMonthRow = 20720;           // "&This Month"
+inline constexpr int kTextLastMonthRow = 20721;           // "&Last Month"
+inline constexpr int kTextThisYearRow = 20722;            // "This &Year"
+inline constexpr int kTextLastYearRow = 20723;            // "Last Yea&r"
+inline constexpr int kTextSelectGroup = 20750;            // "Select Bank Account"
+inline constexpr int kTextCurrentGroup = 20751;           // "Current Statistics"
+inline constexpr int kTextYearlyGroup = 20752;            // "Yearly Statistics"
+inline constexpr int kTextActivityGroup = 20753;          // "Last Activity"
+inline constexpr int kTextCurrentSubmenu = 20760;         // "Adjust &Current Statistics"
+inline constexpr int kTextYearlySubmenu = 20761;          // "Adjust &Yearly Statistics"
+inline constexpr int kTextCheckNumbersSubmenu = 20762;    // "Adjust &Check Numbers"
 
 // The reconciliation dialog the information window leads on to.
 inline constexpr int kReconcileDialog = 800;

@@ -22,6 +22,28 @@ inline constexpr int kSummarizeId = 111;
 // Category Information: the "&Options" menu's "&Allow No Category".
 inline constexpr int kAllowNoCategoryCommand = 120;
 
+// Category Information: label and button texts (20000 and the control id), group titles and the
+// Options menu.
+inline constexpr int kTextNameLabel = 20101;           // "&Name"
+inline constexpr int kTextDescriptionLabel = 20102;    // "&Description"
+inline constexpr int kTextIncomeLabel = 20103;         // "&Income"
+inline constexpr int kTextExpenseLabel = 20104;        // "E&xpense"
+inline constexpr int kTextTaxDeductibleLabel = 20105;  // "&Tax Deductable"
+inline constexpr int kTextMonthlyLabel = 20106;        // "&Monthly"
+inline constexpr int kTextYearlyLabel = 20107;         // "&Yearly"
+inline constexpr int kTextLevelLabel = 20108;          // "&Level"
+// Not "Summary &Only": Alt+O opens the window's Options menu.
+inline constexpr int kTextSummaryOnlyLabel = 20109;    // "Summa&ry Only"
+inline constexpr int kTextShowStatsButton = 20110;     // "Show &Stats..."
+inline constexpr int kTextSummarizeButton = 20111;     // "S&ummarize..."
+inline constexpr int kTextRequiredGroup = 20150;       // "Required Fields"
+inline constexpr int kTextTypeGroup = 20151;           // "Category Type"
+inline constexpr int kTextBudgetGroup = 20152;         // "Budget "
+inline constexpr int kTextSummarizationGroup = 20153;  // "Report Summarization"
+inline constexpr int kTextOptionsMenu = 20160;         // "&Options"
+// Not the text of command 120: the numbers below 500 are the store's.
+inline constexpr int kTextAllowNoCategoryMenu = 20161;  // "&Allow No Category"
+
 // Entry limits: the record's text widths less the terminator, the parsers' lengths.
 inline constexpr int kNameLength = 30;
 inline constexpr int kDescriptionLength = 30;
@@ -45,8 +67,23 @@ inline constexpr int kAdjustThisMonthCommand = 9047;
 inline constexpr int kAdjustLastMonthCommand = 9048;
 inline constexpr int kAdjustThisYearCommand = 9049;
 inline constexpr int kAdjustLastYearCommand = 9050;
-// The input box takes one character less than this (its buffer's terminator): an amount's 12.
-inline constexpr int kAdjustInputLength = 13;
+
+// Category Statistics: label texts (20000 and the control id), group titles and menu words.
+inline constexpr int kTextStatsNameLabel = 20201;            // "&Name"
+inline constexpr int kTextStatsDescriptionLabel = 20202;     // "Des&cription"
+inline constexpr int kTextStatsThisMonthLabel = 20203;       // "&This Month"
+inline constexpr int kTextStatsLastMonthLabel = 20204;       // "&Last Month"
+inline constexpr int kTextStatsThisYearLabel = 20205;        // "This &Year"
+inline constexpr int kTextStatsLastYearLabel = 20206;        // "La&st Year"
+inline constexpr int kTextStatsActivityNameLabel = 20207;    // "Na&me"
+inline constexpr int kTextStatsActivityAmountLabel = 20208;  // "Am&ount"
+inline constexpr int kTextStatsActivityDateLabel = 20209;    // "&Date"
+inline constexpr int kTextStatsActivityCheckLabel = 20210;   // "Chec&k #"
+inline constexpr int kTextStatsSelectGroup = 20250;          // "Select Category"
+inline constexpr int kTextStatsTotalsGroup = 20251;          // "Total Activity"
+inline constexpr int kTextStatsActivityGroup = 20252;        // "Last Activity"
+// The Adjust commands' menu words are the texts of their command numbers, 9047 to 9050
+// ("Total Activity &This Month" ...), shared with Company Statistics.
 
 // Texts of both windows.
 inline constexpr int kTextUnsavedChanges = 9200;    // "Category info was changed, are you sure?"

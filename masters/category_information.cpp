@@ -44,37 +44,41 @@ CVor1Form::CVor1Form(CVorDoc& document, QWidget* parent)
 CVor1Form::~CVor1Form() = default;
 
 void CVor1Form::BuildLayout() {
-  const QString nameLabel = QStringLiteral("&Name");
+  const QString nameLabel = LoadText(kTextNameLabel, "&Name");
   Named(selector(), kNameId, Plain(nameLabel));
   selector()->setMinimumWidth(fontMetrics().averageCharWidth() * (kNameLength + 4));
-  description_ = MakeEdit(this, kDescriptionId, QStringLiteral("&Description"), kDescriptionLength);
+  const QString descriptionLabel = LoadText(kTextDescriptionLabel, "&Description");
+  description_ = MakeEdit(this, kDescriptionId, descriptionLabel, kDescriptionLength);
   description_->setMinimumWidth(fontMetrics().averageCharWidth() * (kDescriptionLength + 4));
 
-  income_ =
-      Named(new QRadioButton(QStringLiteral("&Income"), this), kIncomeId, QStringLiteral("Income"));
-  expense_ = Named(new QRadioButton(QStringLiteral("E&xpense"), this), kExpenseId,
-                   QStringLiteral("Expense"));
-  taxDeductible_ = Named(new QCheckBox(QStringLiteral("&Tax Deductable"), this), kTaxDeductibleId,
-                         QStringLiteral("Tax Deductable"));
+  const QString incomeLabel = LoadText(kTextIncomeLabel, "&Income");
+  const QString expenseLabel = LoadText(kTextExpenseLabel, "E&xpense");
+  const QString taxLabel = LoadText(kTextTaxDeductibleLabel, "&Tax Deductable");
+  income_ = Named(new QRadioButton(incomeLabel, this), kIncomeId, Plain(incomeLabel));
+  expense_ = Named(new QRadioButton(expenseLabel, this), kExpenseId, Plain(expenseLabel));
+  taxDeductible_ = Named(new QCheckBox(taxLabel, this), kTaxDeductibleId, Plain(taxLabel));
 
-  monthlyBudget_ = MakeEdit(this, kMonthlyBudgetId, QStringLiteral("&Monthly"), kBudgetLength);
-  yearlyBudget_ = MakeEdit(this, kYearlyBudgetId, QStringLiteral("&Yearly"), kBudgetLength);
+  const QString monthlyLabel = LoadText(kTextMonthlyLabel, "&Monthly");
+  const QString yearlyLabel = LoadText(kTextYearlyLabel, "&Yearly");
+  monthlyBudget_ = MakeEdit(this, kMonthlyBudgetId, monthlyLabel, kBudgetLength);
+  yearlyBudget_ = MakeEdit(this, kYearlyBudgetId, yearlyLabel, kBudgetLength);
   for (QLineEdit* amount : {monthlyBudget_, yearlyBudget_}) {
     amount->setAlignment(Qt::AlignRight);
     amount->setMaximumWidth(fontMetrics().averageCharWidth() * (kBudgetLength + 6));
   }
-  level_ = MakeEdit(this, kLevelId, QStringLiteral("&Level"), kLevelLength);
+  const QString levelLabel = LoadText(kTextLevelLabel, "&Level");
+  level_ = MakeEdit(this, kLevelId, levelLabel, kLevelLength);
   level_->setAlignment(Qt::AlignRight);
   level_->setMaximumWidth(fontMetrics().averageCharWidth() * (kLevelLength + 6));
-  summaryOnly_ = Named(new QCheckBox(QStringLiteral("Summary &Only"), this), kSummaryOnlyId,
-                       QStringLiteral("Summary Only"));
+  const QString summaryLabel = LoadText(kTextSummaryOnlyLabel, "Summa&ry Only");
+  summaryOnly_ = Named(new QCheckBox(summaryLabel, this), kSummaryOnlyId, Plain(summaryLabel));
 
   ok_ = MakeOkButton();
   cancel_ = MakeCancelButton();
-  showStats_ = Named(new QPushButton(QStringLiteral("Show &Stats..."), this), kShowStatsId,
-                     QStringLiteral("Show Stats..."));
-  summarize_ = Named(new QPushButton(QStringLiteral("S&ummarize..."), this), kSummarizeId,
-                     QStringLiteral("Summarize..."));
+  const QString showStatsText = LoadText(kTextShowStatsButton, "Show &Stats...");
+  const QString summarizeText = LoadText(kTextSummarizeButton, "S&ummarize...");
+  showStats_ = Named(new QPushButton(showStatsText, this), kShowStatsId, Plain(showStatsText));
+  summarize_ = Named(new QPushButton(summarizeText, this), kSummarizeId, Plain(summarizeText));
   showStats_->setAutoDefault(false);
   summarize_->setAutoDefault(false);
   connect(showStats_, &QPushButton::clicked, this, [this] { ShowStats(); });
@@ -87,26 +91,27 @@ void CVor1Form::BuildLayout() {
     WatchField(button);
   }
 
-  auto* required = new QGroupBox(QStringLiteral("Required Fields"), this);
+  auto* required = new QGroupBox(LoadText(kTextRequiredGroup, "Required Fields"), this);
   auto* requiredLayout = new QFormLayout(required);
   requiredLayout->addRow(BuddyLabel(nameLabel, selector()), selector());
-  requiredLayout->addRow(BuddyLabel(QStringLiteral("&Description"), description_), description_);
+  requiredLayout->addRow(BuddyLabel(descriptionLabel, description_), description_);
 
-  auto* type = new QGroupBox(QStringLiteral("Category Type"), this);
+  auto* type = new QGroupBox(LoadText(kTextTypeGroup, "Category Type"), this);
   auto* typeLayout = new QVBoxLayout(type);
   typeLayout->addWidget(income_);
   typeLayout->addWidget(expense_);
   typeLayout->addWidget(taxDeductible_);
   typeLayout->addStretch();
 
-  auto* budget = new QGroupBox(QStringLiteral("Budget "), this);
+  auto* budget = new QGroupBox(LoadText(kTextBudgetGroup, "Budget "), this);
   auto* budgetLayout = new QFormLayout(budget);
-  budgetLayout->addRow(BuddyLabel(QStringLiteral("&Monthly"), monthlyBudget_), monthlyBudget_);
-  budgetLayout->addRow(BuddyLabel(QStringLiteral("&Yearly"), yearlyBudget_), yearlyBudget_);
+  budgetLayout->addRow(BuddyLabel(monthlyLabel, monthlyBudget_), monthlyBudget_);
+  budgetLayout->addRow(BuddyLabel(yearlyLabel, yearlyBudget_), yearlyBudget_);
 
-  auto* summarization = new QGroupBox(QStringLiteral("Report Summarization"), this);
+  auto* summarization =
+      new QGroupBox(LoadText(kTextSummarizationGroup, "Report Summarization"), this);
   auto* summarizationLayout = new QFormLayout(summarization);
-  summarizationLayout->addRow(BuddyLabel(QStringLiteral("&Level"), level_), level_);
+  summarizationLayout->addRow(BuddyLabel(levelLabel, level_), level_);
   summarizationLayout->addRow(summaryOnly_);
 
   auto* buttons = new QVBoxLayout;
@@ -292,8 +297,9 @@ void CVor1Form::onCommand(int commandId) {
 std::vector<CVorView::Menu> CVor1Form::windowMenus() const {
   std::vector<Menu> menus = RecordWindow::windowMenus();
   Menu options;
-  options.title = QStringLiteral("&Options");
-  options.items.push_back({kAllowNoCategoryCommand, QStringLiteral("&Allow No Category"), {}});
+  options.title = LoadText(kTextOptionsMenu, "&Options");
+  options.items.push_back(
+      {kAllowNoCategoryCommand, LoadText(kTextAllowNoCategoryMenu, "&Allow No Category"), {}});
   menus.push_back(options);
   return menus;
 }

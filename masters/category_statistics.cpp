@@ -10,18 +10,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <cstddef>
 
 #include "masters/category_ids.h"
 #include "masters/category_windows.h"
 #include "masters/form_layout.h"
+#include "masters/statistics_ids.h"
 #include "resources/command_ids.h"
-#include "resources/string_ids.h"
 #include "resources/strings.h"
 #include "shell/conversions.h"
-#include "shell/document.h"
-#include "shell/input_box.h"
-#include "shell/messages.h"
-#include "shell/presenter.h"
 #include "shell/record_text.h"
 #include "voriobt.h"
 
@@ -30,25 +27,22 @@ namespace {
 using namespace vor::category;
 using namespace vor::form;
 
-// The total each Adjust command sets, with its menu text.
-struct AdjustRow {
-  int command;
-  const char* menuText;
-  Amount CategoryRecord::*field;
-};
-constexpr AdjustRow kAdjustRows[] = {
-    {kAdjustThisMonthCommand, "Total Activity &This Month", &CategoryRecord::thisMonthTotal},
-    {kAdjustLastMonthCommand, "Total Activity &Last Month", &CategoryRecord::lastMonthTotal},
-    {kAdjustThisYearCommand, "Total Activity This &Year", &CategoryRecord::thisYearTotal},
-    {kAdjustLastYearCommand, "Total Activity Last Y&ear", &CategoryRecord::lastYearTotal},
-};
-
-const AdjustRow* AdjustRowOf(int commandId) {
-  for (const AdjustRow& row : kAdjustRows) {
-    if (row.command == commandId) return &row;
-  }
-  return nullptr;
+// The four totals, each set to an amount typed into the input box.
+AdjustRow TotalRow(int command, size_t offset) {
+  return {.commandId = command,
+          .menuText = command,
+          .captionText = kTextAdjustCaption,
+          .promptText = kTextAdjustPrompt,
+          .inputLength = vor::statistics::kAmountInputLength,
+          .field = AmountFieldAt(offset)};
 }
+
+const AdjustRow kAdjustRows[] = {
+    TotalRow(kAdjustThisMonthCommand, offsetof(CategoryRecord, thisMonthTotal)),
+    TotalRow(kAdjustLastMonthCommand, offsetof(CategoryRecord, lastMonthTotal)),
+    TotalRow(kAdjustThisYearCommand, offsetof(CategoryRecord, thisYearTotal)),
+    TotalRow(kAdjustLastYearCommand, offsetof(CategoryRecord, lastYearTotal)),
+};
 
 // A display with room for widthChars characters.
 QLineEdit* MakeSizedDisplay(QWidget* parent, int id, const QString& accessibleName, int widthChars,
@@ -76,43 +70,61 @@ CVor2Form::CVor2Form(CVorDoc& document, QWidget* parent)
 CVor2Form::~CVor2Form() = default;
 
 void CVor2Form::BuildLayout() {
-  Named(selector(), kStatsNameId, QStringLiteral("Name"));
+  const QString activityTitle = LoadText(kTextStatsActivityGroup, "Last Activity");
+  // The latest activity's fields are named with their group: the window has a second "Name".
+  auto activityName = [&activityTitle](int labelText, const char* fallback) {
+    return Plain(activityTitle + QLatin1Char(' ') + LoadText(labelText, fallback));
+  };
+  Named(selector(), kStatsNameId, Plain(LoadText(kTextStatsNameLabel, "&Name")));
   selector()->setMinimumWidth(fontMetrics().averageCharWidth() * (kNameLength + 4));
-  description_ = MakeSizedDisplay(this, kStatsDescriptionId, QStringLiteral("Description"),
+  description_ = MakeSizedDisplay(this, kStatsDescriptionId,
+                                  Plain(LoadText(kTextStatsDescriptionLabel, "Des&cription")),
                                   kDescriptionLength + 4, false);
-  thisMonth_ = MakeSizedDisplay(this, kStatsThisMonthId, QStringLiteral("This Month"), 16, true);
-  lastMonth_ = MakeSizedDisplay(this, kStatsLastMonthId, QStringLiteral("Last Month"), 16, true);
-  thisYear_ = MakeSizedDisplay(this, kStatsThisYearId, QStringLiteral("This Year"), 16, true);
-  lastYear_ = MakeSizedDisplay(this, kStatsLastYearId, QStringLiteral("Last Year"), 16, true);
+  thisMonth_ = MakeSizedDisplay(this, kStatsThisMonthId,
+                                Plain(LoadText(kTextStatsThisMonthLabel, "&This Month")), 16, true);
+  lastMonth_ = MakeSizedDisplay(this, kStatsLastMonthId,
+                                Plain(LoadText(kTextStatsLastMonthLabel, "&Last Month")), 16, true);
+  thisYear_ = MakeSizedDisplay(this, kStatsThisYearId,
+                               Plain(LoadText(kTextStatsThisYearLabel, "This &Year")), 16, true);
+  lastYear_ = MakeSizedDisplay(this, kStatsLastYearId,
+                               Plain(LoadText(kTextStatsLastYearLabel, "La&st Year")), 16, true);
   activityName_ =
-      MakeSizedDisplay(this, kStatsActivityNameId, QStringLiteral("Name"), kNameLength + 4, false);
+      MakeSizedDisplay(this, kStatsActivityNameId,
+                       activityName(kTextStatsActivityNameLabel, "Na&me"), kNameLength + 4, false);
   activityAmount_ =
-      MakeSizedDisplay(this, kStatsActivityAmountId, QStringLiteral("Amount"), 16, true);
-  activityDate_ = MakeSizedDisplay(this, kStatsActivityDateId, QStringLiteral("Date"), 12, false);
+      MakeSizedDisplay(this, kStatsActivityAmountId,
+                       activityName(kTextStatsActivityAmountLabel, "Am&ount"), 16, true);
+  activityDate_ = MakeSizedDisplay(this, kStatsActivityDateId,
+                                   activityName(kTextStatsActivityDateLabel, "&Date"), 12, false);
   activityCheck_ =
-      MakeSizedDisplay(this, kStatsActivityCheckId, QStringLiteral("Check #"), 12, false);
+      MakeSizedDisplay(this, kStatsActivityCheckId,
+                       activityName(kTextStatsActivityCheckLabel, "Chec&k #"), 12, false);
   cancel_ = MakeCancelButton();
 
-  auto* select = new QGroupBox(QStringLiteral("Select Category"), this);
+  auto* select = new QGroupBox(LoadText(kTextStatsSelectGroup, "Select Category"), this);
   auto* selectLayout = new QFormLayout(select);
-  selectLayout->addRow(BuddyLabel(QStringLiteral("&Name"), selector()), selector());
-  selectLayout->addRow(BuddyLabel(QStringLiteral("Description"), description_), description_);
+  selectLayout->addRow(BuddyLabel(LoadText(kTextStatsNameLabel, "&Name"), selector()), selector());
+  selectLayout->addRow(
+      BuddyLabel(LoadText(kTextStatsDescriptionLabel, "Des&cription"), description_), description_);
 
-  auto* totals = new QGroupBox(QStringLiteral("Total Activity"), this);
+  auto* totals = new QGroupBox(LoadText(kTextStatsTotalsGroup, "Total Activity"), this);
   auto* totalsLayout = new QGridLayout(totals);
-  AddLabelled(totalsLayout, QStringLiteral("This Month"), thisMonth_, 0, 0);
-  AddLabelled(totalsLayout, QStringLiteral("Last Month"), lastMonth_, 0, 2);
-  AddLabelled(totalsLayout, QStringLiteral("This Year"), thisYear_, 1, 0);
-  AddLabelled(totalsLayout, QStringLiteral("Last Year"), lastYear_, 1, 2);
+  AddLabelled(totalsLayout, LoadText(kTextStatsThisMonthLabel, "&This Month"), thisMonth_, 0, 0);
+  AddLabelled(totalsLayout, LoadText(kTextStatsLastMonthLabel, "&Last Month"), lastMonth_, 0, 2);
+  AddLabelled(totalsLayout, LoadText(kTextStatsThisYearLabel, "This &Year"), thisYear_, 1, 0);
+  AddLabelled(totalsLayout, LoadText(kTextStatsLastYearLabel, "La&st Year"), lastYear_, 1, 2);
   totalsLayout->setColumnStretch(1, 1);
   totalsLayout->setColumnStretch(3, 1);
 
-  auto* activity = new QGroupBox(QStringLiteral("Last Activity"), this);
+  auto* activity = new QGroupBox(activityTitle, this);
   auto* activityLayout = new QGridLayout(activity);
-  AddLabelled(activityLayout, QStringLiteral("Name"), activityName_, 0, 0, 3);
-  AddLabelled(activityLayout, QStringLiteral("Amount"), activityAmount_, 1, 0);
-  AddLabelled(activityLayout, QStringLiteral("Date"), activityDate_, 1, 2);
-  AddLabelled(activityLayout, QStringLiteral("Check #"), activityCheck_, 2, 2);
+  AddLabelled(activityLayout, LoadText(kTextStatsActivityNameLabel, "Na&me"), activityName_, 0, 0,
+              3);
+  AddLabelled(activityLayout, LoadText(kTextStatsActivityAmountLabel, "Am&ount"), activityAmount_,
+              1, 0);
+  AddLabelled(activityLayout, LoadText(kTextStatsActivityDateLabel, "&Date"), activityDate_, 1, 2);
+  AddLabelled(activityLayout, LoadText(kTextStatsActivityCheckLabel, "Chec&k #"), activityCheck_, 2,
+              2);
   activityLayout->setColumnStretch(1, 1);
   activityLayout->setColumnStretch(3, 1);
 
@@ -170,40 +182,6 @@ bool CVor2Form::HasActivity(const RecordBuffer& record) const {
   return !AmountIsZero(category.thisMonthTotal) || !AmountIsZero(category.thisYearTotal);
 }
 
-// ---- Adjusting ----------------------------------------------------------------------------------
-
-void CVor2Form::Adjust(int commandId) {
-  const AdjustRow* row = AdjustRowOf(commandId);
-  if (row == nullptr || !canUpdate()) return;
-  RecordBuffer record;
-  if (!LockShownForChange(record)) return;
-  Amount& field = record.as<CategoryRecord>().*(row->field);
-  QString typed = FormatAmount(field);
-  double value = 0;
-  for (;;) {
-    if (InputBox(this, kTextAdjustCaption, kTextAdjustPrompt, &typed, kAdjustInputLength) !=
-        vor::kAnswerOk) {
-      UnlockRecord(record);
-      return;
-    }
-    if (ParseAmount(typed, &value)) break;
-    InputErrorMessage(this, kTextInvalidAmount);
-  }
-  field = RoundToCent(value);
-  UpdateLockedRecord(record);
-}
-
 // ---- Commands -----------------------------------------------------------------------------------
 
-bool CVor2Form::IsAdjustCommand(int commandId) const { return AdjustRowOf(commandId) != nullptr; }
-
-std::vector<CVorView::Menu> CVor2Form::windowMenus() const {
-  std::vector<Menu> menus = RecordWindow::windowMenus();
-  Menu adjust;
-  adjust.title = QStringLiteral("&Adjust");
-  for (const AdjustRow& row : kAdjustRows) {
-    adjust.items.push_back({row.command, QString::fromLatin1(row.menuText), {}});
-  }
-  menus.push_back(adjust);
-  return menus;
-}
+std::span<const AdjustRow> CVor2Form::adjustRows() const { return kAdjustRows; }

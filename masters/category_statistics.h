@@ -8,7 +8,8 @@
 class QLineEdit;
 class QPushButton;
 
-// The four Adjust commands (9047 to 9050) need the category update right.
+// The four Adjust commands (9047 to 9050) each set one total to an amount; like Delete they need
+// the category update right.
 class CVor2Form : public StatisticsWindow {
   Q_OBJECT
 
@@ -16,16 +17,9 @@ class CVor2Form : public StatisticsWindow {
   explicit CVor2Form(CVorDoc& document, QWidget* parent = nullptr);
   ~CVor2Form() override;
 
-  // The pattern's Edit menu and "&Adjust".
-  std::vector<Menu> windowMenus() const override;
-
-  // Sets one total of the shown category to an amount typed into the input box, under the
-  // changeCount check: 9211 with nothing shown, 9173 when the record changed since it was loaded,
-  // 9218 and the box again for an entry that is no amount; Cancel leaves the record as it was.
-  void Adjust(int commandId) override;
+  std::span<const AdjustRow> adjustRows() const override;
 
  protected:
-  bool IsAdjustCommand(int commandId) const override;
   void ShowFields(const RecordBuffer& record) override;
   void ClearFieldValues() override;
   bool HasActivity(const RecordBuffer& record) const override;

@@ -51,6 +51,24 @@ inline constexpr int kShowStats = 312;     // leads on to company statistics
 inline constexpr int kShowBills = 313;     // leads on to the company's bills
 inline constexpr int kShowPayments = 314;  // leads on to the company's payments
 
+// Label and button texts (20000 and the control id) and group titles.
+inline constexpr int kTextNameLabel = 20301;           // "&Name"
+inline constexpr int kTextAddress1Label = 20302;       // "Address &1"
+inline constexpr int kTextAddress2Label = 20303;       // "Address &2"
+inline constexpr int kTextCityLabel = 20304;           // "&City"
+inline constexpr int kTextStateLabel = 20305;          // "&State"
+inline constexpr int kTextZipLabel = 20306;            // "&Zip"
+inline constexpr int kTextPhoneLabel = 20307;          // "&Phone"
+inline constexpr int kTextContactLabel = 20308;        // "C&ontact"
+inline constexpr int kTextAccountLabel = 20309;        // "Acco&unt"
+inline constexpr int kTextNotesLabel = 20310;          // "No&tes"
+inline constexpr int kTextMoreInfoButton = 20311;      // "More Info..."
+inline constexpr int kTextShowStatsButton = 20312;     // "Show Stats..."
+inline constexpr int kTextShowBillsButton = 20313;     // "Show Bills..."
+inline constexpr int kTextShowPaymentsButton = 20314;  // "Show Paymts..."
+inline constexpr int kTextRequiredGroup = 20350;       // "Required Fields"
+inline constexpr int kTextOptionalGroup = 20351;       // "Optional Fields"
+
 }  // namespace vor::company_information
 
 // Company Special Options (dialog 400).
@@ -64,6 +82,20 @@ inline constexpr int kOnHold = 405;
 inline constexpr int kNoChecks = 406;
 inline constexpr int kForm941Required = 407;
 inline constexpr int kTaxId = 408;
+
+// Label texts (20000 and the control id), the OK button and group titles.
+inline constexpr int kTextCompanyLabel = 20401;        // "&Company"
+inline constexpr int kTextCategoryLabel = 20402;       // "Ca&tegory"
+inline constexpr int kTextDescriptionLabel = 20403;    // "&Description"
+inline constexpr int kTextUsuallyDueLabel = 20404;     // "&Usually Due"
+inline constexpr int kTextOnHoldLabel = 20405;         // "&On Hold"
+inline constexpr int kTextNoChecksLabel = 20406;       // "&No Checks"
+inline constexpr int kTextForm941Label = 20407;        // "&941 Required"
+inline constexpr int kTextTaxIdLabel = 20408;          // "Tax &Id"
+inline constexpr int kTextDefaultsGroup = 20450;       // "Bill Entry Defaults"
+inline constexpr int kTextPaymentGroup = 20451;        // "Payment Processing Options"
+inline constexpr int kTextMiscellaneousGroup = 20452;  // "Miscellaneous Options"
+inline constexpr int kTextOkButton = 20499;            // "OK"
 
 }  // namespace vor::company_special_options
 
@@ -111,6 +143,31 @@ inline constexpr int kDisputedCountPrompt = 9239;
 inline constexpr int kInvalidAmountText = 9218;  // "Input is not a valid amount"
 inline constexpr int kInvalidDateText = 9263;    // "Input is not a valid date"
 inline constexpr int kInvalidNumberText = 9264;  // "Input is not a valid number"
+
+// Label texts (20000 and the control id), group titles and the Adjust submenus. The menu words of
+// the commands are the texts of their command numbers (9047 to 9050, 550 to 555).
+inline constexpr int kTextNameLabel = 20501;                // "&Name"
+inline constexpr int kTextThisMonthLabel = 20502;           // "Th&is Month"
+inline constexpr int kTextLastMonthLabel = 20503;           // "&Last Month"
+inline constexpr int kTextThisYearLabel = 20504;            // "This &Year"
+inline constexpr int kTextLastYearLabel = 20505;            // "Last Yea&r"
+inline constexpr int kTextCurrentDueAmountLabel = 20506;    // "A&mount"
+inline constexpr int kTextCurrentDueDateLabel = 20507;      // "&Date"
+inline constexpr int kTextCurrentDueCountLabel = 20508;     // "&Count"
+inline constexpr int kTextDisputedAmountLabel = 20509;      // "Am&ount"
+inline constexpr int kTextDisputedDateLabel = 20510;        // "Da&te"
+inline constexpr int kTextDisputedCountLabel = 20511;       // "Co&unt"
+inline constexpr int kTextLastActivityAmountLabel = 20512;  // "Amount": every letter taken
+inline constexpr int kTextLastActivityDateLabel = 20513;    // "Date": every letter taken
+inline constexpr int kTextLastActivityCheckLabel = 20514;   // "Chec&k #"
+inline constexpr int kTextSelectGroup = 20550;              // "Select Company"
+inline constexpr int kTextTotalsGroup = 20551;              // "Total Payments"
+inline constexpr int kTextCurrentDueGroup = 20552;          // "Current Due"
+inline constexpr int kTextDisputedGroup = 20553;            // "Disputed Bills"
+inline constexpr int kTextLastActivityGroup = 20554;        // "Last Activity"
+inline constexpr int kTextStatisticsSubmenu = 20560;        // "Adjust &Statistics"
+inline constexpr int kTextCurrentDueSubmenu = 20561;        // "Adjust &Current Due Info"
+inline constexpr int kTextDisputedSubmenu = 20562;          // "Adjust &Disputed Bills Info"
 
 }  // namespace vor::company_statistics
 

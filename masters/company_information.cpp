@@ -16,6 +16,7 @@
 #include "masters/company_windows.h"
 #include "masters/form_layout.h"
 #include "resources/command_ids.h"
+#include "resources/strings.h"
 #include "shell/document.h"
 #include "shell/messages.h"
 #include "shell/record_text.h"
@@ -37,7 +38,7 @@ constexpr int kAccountLimit = 30;
 constexpr int kNotesLimit = 30;
 
 QPushButton* MakeLeadOnButton(QWidget* parent, int id, const QString& text) {
-  auto* button = vor::form::Named(new QPushButton(text, parent), id, text);
+  auto* button = vor::form::Named(new QPushButton(text, parent), id, vor::form::Plain(text));
   button->setAutoDefault(false);
   return button;
 }
@@ -46,9 +47,11 @@ QPushButton* MakeLeadOnButton(QWidget* parent, int id, const QString& text) {
 
 CVor3Form::CVor3Form(CVorDoc& document, QWidget* parent)
     : RecordWindow(document, CompanyWindowSettings(vor::window::kCompanyInformation), parent) {
-  QComboBox* name = vor::form::Named(selector(), ids::kName, QStringLiteral("Name"));
+  using vor::form::MakeLabelledEdit;
+  const QString nameText = LoadText(ids::kTextNameLabel, "&Name");
+  QComboBox* name = vor::form::Named(selector(), ids::kName, vor::form::Plain(nameText));
   name->setMinimumWidth(name->fontMetrics().averageCharWidth() * (kNameLimit + 1) + 40);
-  QLabel* nameLabel = vor::form::BuddyLabel(QStringLiteral("Name"), name, this);
+  QLabel* nameLabel = vor::form::BuddyLabel(nameText, name, this);
 
   QLabel* address1Label = nullptr;
   QLabel* address2Label = nullptr;
@@ -59,26 +62,33 @@ CVor3Form::CVor3Form(CVorDoc& document, QWidget* parent)
   QLabel* contactLabel = nullptr;
   QLabel* accountLabel = nullptr;
   QLabel* notesLabel = nullptr;
-  address1_ = MakeCompanyField(this, ids::kAddress1, QStringLiteral("Address 1"), kAddressLimit,
-                               &address1Label);
-  address2_ = MakeCompanyField(this, ids::kAddress2, QStringLiteral("Address 2"), kAddressLimit,
-                               &address2Label);
-  city_ = MakeCompanyField(this, ids::kCity, QStringLiteral("City"), kCityLimit, &cityLabel);
-  state_ = MakeCompanyField(this, ids::kState, QStringLiteral("State"), kStateLimit, &stateLabel);
-  zip_ = MakeCompanyField(this, ids::kZip, QStringLiteral("Zip"), kZipLimit, &zipLabel);
-  phone_ = MakeCompanyField(this, ids::kPhone, QStringLiteral("Phone"), kPhoneLimit, &phoneLabel);
-  contact_ = MakeCompanyField(this, ids::kContact, QStringLiteral("Contact"), kContactLimit,
-                              &contactLabel);
-  account_ = MakeCompanyField(this, ids::kAccount, QStringLiteral("Account"), kAccountLimit,
-                              &accountLabel);
-  notes_ = MakeCompanyField(this, ids::kNotes, QStringLiteral("Notes"), kNotesLimit, &notesLabel);
+  address1_ =
+      MakeLabelledEdit(this, ids::kAddress1, LoadText(ids::kTextAddress1Label, "Address &1"),
+                       kAddressLimit, &address1Label);
+  address2_ =
+      MakeLabelledEdit(this, ids::kAddress2, LoadText(ids::kTextAddress2Label, "Address &2"),
+                       kAddressLimit, &address2Label);
+  city_ = MakeLabelledEdit(this, ids::kCity, LoadText(ids::kTextCityLabel, "&City"), kCityLimit,
+                           &cityLabel);
+  state_ = MakeLabelledEdit(this, ids::kState, LoadText(ids::kTextStateLabel, "&State"),
+                            kStateLimit, &stateLabel);
+  zip_ =
+      MakeLabelledEdit(this, ids::kZip, LoadText(ids::kTextZipLabel, "&Zip"), kZipLimit, &zipLabel);
+  phone_ = MakeLabelledEdit(this, ids::kPhone, LoadText(ids::kTextPhoneLabel, "&Phone"),
+                            kPhoneLimit, &phoneLabel);
+  contact_ = MakeLabelledEdit(this, ids::kContact, LoadText(ids::kTextContactLabel, "C&ontact"),
+                              kContactLimit, &contactLabel);
+  account_ = MakeLabelledEdit(this, ids::kAccount, LoadText(ids::kTextAccountLabel, "Acco&unt"),
+                              kAccountLimit, &accountLabel);
+  notes_ = MakeLabelledEdit(this, ids::kNotes, LoadText(ids::kTextNotesLabel, "No&tes"),
+                            kNotesLimit, &notesLabel);
   for (QLineEdit* field :
        {address1_, address2_, city_, state_, zip_, phone_, contact_, account_, notes_}) {
     WatchField(field);
   }
 
   // Name and address, the block printed on checks; city, state and zip share a line.
-  auto* required = new QGroupBox(QStringLiteral("Required Fields"), this);
+  auto* required = new QGroupBox(LoadText(ids::kTextRequiredGroup, "Required Fields"), this);
   auto* requiredGrid = new QGridLayout(required);
   requiredGrid->addWidget(nameLabel, 0, 0);
   requiredGrid->addWidget(name, 0, 1, 1, 5);
@@ -93,10 +103,11 @@ CVor3Form::CVor3Form(CVorDoc& document, QWidget* parent)
   requiredGrid->addWidget(zipLabel, 3, 4, Qt::AlignRight);
   requiredGrid->addWidget(zip_, 3, 5);
   requiredGrid->setColumnStretch(1, 1);
-  // State and zip are short codes: the city takes the rest of the line.
-  for (QLineEdit* code : {state_, zip_}) code->setFixedWidth(code->minimumWidth());
+  // State and zip are short codes, each as wide as its longest entry: the city takes the rest of
+  // the line.
+  for (QLineEdit* code : {state_, zip_}) vor::form::FitToEntryLength(code);
 
-  auto* optional = new QGroupBox(QStringLiteral("Optional Fields"), this);
+  auto* optional = new QGroupBox(LoadText(ids::kTextOptionalGroup, "Optional Fields"), this);
   auto* optionalGrid = new QGridLayout(optional);
   optionalGrid->addWidget(phoneLabel, 0, 0);
   optionalGrid->addWidget(phone_, 0, 1, Qt::AlignLeft);
@@ -119,11 +130,14 @@ CVor3Form::CVor3Form(CVorDoc& document, QWidget* parent)
 
   QPushButton* ok = MakeOkButton();
   QPushButton* cancel = MakeCancelButton();
-  QPushButton* moreInfo = MakeLeadOnButton(this, ids::kMoreInfo, QStringLiteral("More Info..."));
-  QPushButton* showStats = MakeLeadOnButton(this, ids::kShowStats, QStringLiteral("Show Stats..."));
-  QPushButton* showBills = MakeLeadOnButton(this, ids::kShowBills, QStringLiteral("Show Bills..."));
-  QPushButton* showPayments =
-      MakeLeadOnButton(this, ids::kShowPayments, QStringLiteral("Show Paymts..."));
+  QPushButton* moreInfo =
+      MakeLeadOnButton(this, ids::kMoreInfo, LoadText(ids::kTextMoreInfoButton, "More Info..."));
+  QPushButton* showStats =
+      MakeLeadOnButton(this, ids::kShowStats, LoadText(ids::kTextShowStatsButton, "Show Stats..."));
+  QPushButton* showBills =
+      MakeLeadOnButton(this, ids::kShowBills, LoadText(ids::kTextShowBillsButton, "Show Bills..."));
+  QPushButton* showPayments = MakeLeadOnButton(
+      this, ids::kShowPayments, LoadText(ids::kTextShowPaymentsButton, "Show Paymts..."));
   connect(moreInfo, &QPushButton::clicked, this,
           [this] { LeadOn(vor::window::kCompanySpecialOptions); });
   connect(showStats, &QPushButton::clicked, this,

@@ -56,7 +56,7 @@ bool OffersCategory(const CategoryRecord& category) {
 }
 
 QCheckBox* MakeCheckBox(QWidget* parent, int id, const QString& text) {
-  return vor::form::Named(new QCheckBox(text, parent), id, text);
+  return vor::form::Named(new QCheckBox(text, parent), id, vor::form::Plain(text));
 }
 
 }  // namespace
@@ -64,30 +64,38 @@ QCheckBox* MakeCheckBox(QWidget* parent, int id, const QString& text) {
 CVor4Form::CVor4Form(CVorDoc& document, QWidget* parent)
     : RecordWindow(document, CompanyWindowSettings(vor::window::kCompanySpecialOptions), parent),
       noCategoryText_(LoadText(vor::text::kNoCategory, "No Category")) {
-  QComboBox* company = vor::form::Named(selector(), ids::kCompany, QStringLiteral("Company"));
+  using vor::form::MakeLabelledEdit;
+  using vor::form::Plain;
+  const QString companyText = LoadText(ids::kTextCompanyLabel, "&Company");
+  QComboBox* company = vor::form::Named(selector(), ids::kCompany, Plain(companyText));
   company->setMinimumWidth(company->fontMetrics().averageCharWidth() * 31 + 40);
-  QLabel* companyLabel = vor::form::BuddyLabel(QStringLiteral("Company"), company, this);
+  QLabel* companyLabel = vor::form::BuddyLabel(companyText, company, this);
 
-  category_ = vor::form::Named(new QComboBox(this), ids::kCategory, QStringLiteral("Category"));
+  const QString categoryText = LoadText(ids::kTextCategoryLabel, "Ca&tegory");
+  category_ = vor::form::Named(new QComboBox(this), ids::kCategory, Plain(categoryText));
   category_->setEditable(false);
   category_->setMaxVisibleItems(20);
   category_->setMinimumWidth(category_->fontMetrics().averageCharWidth() * 31 + 40);
-  QLabel* categoryLabel = vor::form::BuddyLabel(QStringLiteral("Category"), category_, this);
+  QLabel* categoryLabel = vor::form::BuddyLabel(categoryText, category_, this);
   WatchField(category_);
 
   QLabel* descriptionLabel = nullptr;
   QLabel* usuallyDueLabel = nullptr;
   QLabel* taxIdLabel = nullptr;
-  description_ = MakeCompanyField(this, ids::kDescription, QStringLiteral("Description"),
+  description_ = MakeLabelledEdit(this, ids::kDescription,
+                                  LoadText(ids::kTextDescriptionLabel, "&Description"),
                                   kDescriptionLimit, &descriptionLabel);
-  usuallyDue_ = MakeCompanyField(this, ids::kUsuallyDue, QStringLiteral("Usually Due"),
-                                 kUsuallyDueLimit, &usuallyDueLabel);
-  taxId_ = MakeCompanyField(this, ids::kTaxId, QStringLiteral("Tax Id"), kTaxIdLimit, &taxIdLabel);
+  usuallyDue_ =
+      MakeLabelledEdit(this, ids::kUsuallyDue, LoadText(ids::kTextUsuallyDueLabel, "&Usually Due"),
+                       kUsuallyDueLimit, &usuallyDueLabel);
+  taxId_ = MakeLabelledEdit(this, ids::kTaxId, LoadText(ids::kTextTaxIdLabel, "Tax &Id"),
+                            kTaxIdLimit, &taxIdLabel);
   // A day of the month needs no more room than its two digits.
   usuallyDue_->setMaximumWidth(usuallyDue_->minimumWidth());
-  onHold_ = MakeCheckBox(this, ids::kOnHold, QStringLiteral("On Hold"));
-  noChecks_ = MakeCheckBox(this, ids::kNoChecks, QStringLiteral("No Checks"));
-  form941Required_ = MakeCheckBox(this, ids::kForm941Required, QStringLiteral("941 Required"));
+  onHold_ = MakeCheckBox(this, ids::kOnHold, LoadText(ids::kTextOnHoldLabel, "&On Hold"));
+  noChecks_ = MakeCheckBox(this, ids::kNoChecks, LoadText(ids::kTextNoChecksLabel, "&No Checks"));
+  form941Required_ =
+      MakeCheckBox(this, ids::kForm941Required, LoadText(ids::kTextForm941Label, "&941 Required"));
   for (QLineEdit* field : {description_, usuallyDue_, taxId_}) WatchField(field);
   for (QCheckBox* box : {onHold_, noChecks_, form941Required_}) WatchField(box);
 
@@ -95,7 +103,7 @@ CVor4Form::CVor4Form(CVorDoc& document, QWidget* parent)
   companyRow->addWidget(companyLabel);
   companyRow->addWidget(company, 1);
 
-  auto* defaults = new QGroupBox(QStringLiteral("Bill Entry Defaults"), this);
+  auto* defaults = new QGroupBox(LoadText(ids::kTextDefaultsGroup, "Bill Entry Defaults"), this);
   auto* defaultsGrid = new QGridLayout(defaults);
   defaultsGrid->addWidget(categoryLabel, 0, 0);
   defaultsGrid->addWidget(category_, 0, 1);
@@ -105,13 +113,15 @@ CVor4Form::CVor4Form(CVorDoc& document, QWidget* parent)
   defaultsGrid->addWidget(usuallyDue_, 2, 1, Qt::AlignLeft);
   defaultsGrid->setColumnStretch(1, 1);
 
-  auto* payment = new QGroupBox(QStringLiteral("Payment Processing Options"), this);
+  auto* payment =
+      new QGroupBox(LoadText(ids::kTextPaymentGroup, "Payment Processing Options"), this);
   auto* paymentLayout = new QVBoxLayout(payment);
   paymentLayout->addWidget(onHold_);
   paymentLayout->addWidget(noChecks_);
   paymentLayout->addStretch(1);
 
-  auto* miscellaneous = new QGroupBox(QStringLiteral("Miscellaneous Options"), this);
+  auto* miscellaneous =
+      new QGroupBox(LoadText(ids::kTextMiscellaneousGroup, "Miscellaneous Options"), this);
   auto* miscellaneousGrid = new QGridLayout(miscellaneous);
   miscellaneousGrid->addWidget(form941Required_, 0, 0, 1, 2);
   miscellaneousGrid->addWidget(taxIdLabel, 1, 0);
@@ -124,7 +134,8 @@ CVor4Form::CVor4Form(CVorDoc& document, QWidget* parent)
   options->addWidget(miscellaneous, 1);
 
   // OK saves the options only; it never goes through the pattern's save, which may add a record.
-  auto* ok = vor::form::Named(new QPushButton(QStringLiteral("OK"), this), 1, QStringLiteral("OK"));
+  const QString okText = LoadText(ids::kTextOkButton, "OK");
+  auto* ok = vor::form::Named(new QPushButton(okText, this), 1, Plain(okText));
   ok->setDefault(true);
   ok->setAutoDefault(true);
   connect(ok, &QPushButton::clicked, this, [this] { SaveOptions(); });

@@ -12,140 +12,70 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <cstddef>
-#include <cstring>
 #include <initializer_list>
+#include <utility>
 
 #include "masters/company_ids.h"
 #include "masters/company_windows.h"
 #include "masters/form_layout.h"
+#include "masters/statistics_ids.h"
 #include "resources/command_ids.h"
+#include "resources/strings.h"
 #include "shell/conversions.h"
-#include "shell/input_box.h"
-#include "shell/messages.h"
 #include "voriobt.h"
 
 namespace {
 
 namespace ids = vor::company_statistics;
+namespace stats = vor::statistics;
+
+// One Adjust command: its field and the kind of value typed for it, in one of the three
+// submenus.
+AdjustRow Row(int command, int submenu, int caption, int prompt, int inputLength,
+              AdjustField field) {
+  return {.commandId = command,
+          .menuText = command,
+          .submenuText = submenu,
+          .captionText = caption,
+          .promptText = prompt,
+          .inputLength = inputLength,
+          .field = std::move(field)};
+}
+
+const AdjustRow kAdjustRows[] = {
+    Row(ids::kAdjustThisMonth, ids::kTextStatisticsSubmenu, ids::kStatisticsCaption,
+        ids::kTotalPrompt, stats::kAmountInputLength,
+        AmountFieldAt(offsetof(CompanyRecord, thisMonthTotal))),
+    Row(ids::kAdjustLastMonth, ids::kTextStatisticsSubmenu, ids::kStatisticsCaption,
+        ids::kTotalPrompt, stats::kAmountInputLength,
+        AmountFieldAt(offsetof(CompanyRecord, lastMonthTotal))),
+    Row(ids::kAdjustThisYear, ids::kTextStatisticsSubmenu, ids::kStatisticsCaption,
+        ids::kTotalPrompt, stats::kAmountInputLength,
+        AmountFieldAt(offsetof(CompanyRecord, thisYearTotal))),
+    Row(ids::kAdjustLastYear, ids::kTextStatisticsSubmenu, ids::kStatisticsCaption,
+        ids::kTotalPrompt, stats::kAmountInputLength,
+        AmountFieldAt(offsetof(CompanyRecord, lastYearTotal))),
+    Row(ids::kAdjustCurrentDueAmount, ids::kTextCurrentDueSubmenu, ids::kCurrentDueCaption,
+        ids::kCurrentDueAmountPrompt, stats::kAmountInputLength,
+        AmountFieldAt(offsetof(CompanyRecord, currentDueAmount))),
+    Row(ids::kAdjustCurrentDueDate, ids::kTextCurrentDueSubmenu, ids::kCurrentDueCaption,
+        ids::kCurrentDueDatePrompt, stats::kDateInputLength,
+        DateFieldAt(offsetof(CompanyRecord, currentDueDate))),
+    Row(ids::kAdjustCurrentDueCount, ids::kTextCurrentDueSubmenu, ids::kCurrentDueCaption,
+        ids::kCurrentDueCountPrompt, stats::kCountInputLength,
+        CountFieldAt(offsetof(CompanyRecord, currentDueCount))),
+    Row(ids::kAdjustDisputedAmount, ids::kTextDisputedSubmenu, ids::kDisputedCaption,
+        ids::kDisputedAmountPrompt, stats::kAmountInputLength,
+        AmountFieldAt(offsetof(CompanyRecord, disputedAmount))),
+    Row(ids::kAdjustDisputedDate, ids::kTextDisputedSubmenu, ids::kDisputedCaption,
+        ids::kDisputedDatePrompt, stats::kDateInputLength,
+        DateFieldAt(offsetof(CompanyRecord, disputedDate))),
+    Row(ids::kAdjustDisputedCount, ids::kTextDisputedSubmenu, ids::kDisputedCaption,
+        ids::kDisputedCountPrompt, stats::kCountInputLength,
+        CountFieldAt(offsetof(CompanyRecord, disputedCount))),
+};
 
 enum class ValueKind { kAmount, kDate, kCount };
-
-// One Adjust command: the field it overwrites (by its offset in the record, which is packed), how
-// the value is typed, the input box's texts and its length (the terminator counted).
-struct Adjustment {
-  int commandId;
-  const char* menuText;
-  ValueKind kind;
-  size_t offset;
-  int captionText;
-  int promptText;
-  int maximumLength;
-};
-
-constexpr int kAmountLength = 13;
-constexpr int kDateLength = 11;
-constexpr int kCountLength = 5;
-
-constexpr Adjustment kAdjustments[] = {
-    {ids::kAdjustThisMonth, "Total Activity &This Month", ValueKind::kAmount,
-     offsetof(CompanyRecord, thisMonthTotal), ids::kStatisticsCaption, ids::kTotalPrompt,
-     kAmountLength},
-    {ids::kAdjustLastMonth, "Total Activity &Last Month", ValueKind::kAmount,
-     offsetof(CompanyRecord, lastMonthTotal), ids::kStatisticsCaption, ids::kTotalPrompt,
-     kAmountLength},
-    {ids::kAdjustThisYear, "Total Activity This &Year", ValueKind::kAmount,
-     offsetof(CompanyRecord, thisYearTotal), ids::kStatisticsCaption, ids::kTotalPrompt,
-     kAmountLength},
-    {ids::kAdjustLastYear, "Total Activity Last Y&ear", ValueKind::kAmount,
-     offsetof(CompanyRecord, lastYearTotal), ids::kStatisticsCaption, ids::kTotalPrompt,
-     kAmountLength},
-    {ids::kAdjustCurrentDueAmount, "Current Due &Amount", ValueKind::kAmount,
-     offsetof(CompanyRecord, currentDueAmount), ids::kCurrentDueCaption,
-     ids::kCurrentDueAmountPrompt, kAmountLength},
-    {ids::kAdjustCurrentDueDate, "Current Due &Date", ValueKind::kDate,
-     offsetof(CompanyRecord, currentDueDate), ids::kCurrentDueCaption, ids::kCurrentDueDatePrompt,
-     kDateLength},
-    {ids::kAdjustCurrentDueCount, "Current Due &Count", ValueKind::kCount,
-     offsetof(CompanyRecord, currentDueCount), ids::kCurrentDueCaption, ids::kCurrentDueCountPrompt,
-     kCountLength},
-    {ids::kAdjustDisputedAmount, "Current Disputed &Amount", ValueKind::kAmount,
-     offsetof(CompanyRecord, disputedAmount), ids::kDisputedCaption, ids::kDisputedAmountPrompt,
-     kAmountLength},
-    {ids::kAdjustDisputedDate, "Current Disputed &Date", ValueKind::kDate,
-     offsetof(CompanyRecord, disputedDate), ids::kDisputedCaption, ids::kDisputedDatePrompt,
-     kDateLength},
-    {ids::kAdjustDisputedCount, "Current Disputed &Count", ValueKind::kCount,
-     offsetof(CompanyRecord, disputedCount), ids::kDisputedCaption, ids::kDisputedCountPrompt,
-     kCountLength},
-};
-
-const Adjustment* FindAdjustment(int commandId) {
-  for (const Adjustment& adjustment : kAdjustments) {
-    if (adjustment.commandId == commandId) return &adjustment;
-  }
-  return nullptr;
-}
-
-template <typename Value>
-Value FieldAt(const RecordBuffer& record, size_t offset) {
-  Value value;
-  std::memcpy(&value, record.data() + offset, sizeof value);
-  return value;
-}
-
-template <typename Value>
-void SetFieldAt(RecordBuffer& record, size_t offset, Value value) {
-  std::memcpy(record.data() + offset, &value, sizeof value);
-}
-
-// The field as its control shows it, proposed in the input box.
-QString FormatField(const Adjustment& adjustment, const RecordBuffer& record) {
-  switch (adjustment.kind) {
-    case ValueKind::kAmount:
-      return FormatAmount(FieldAt<Amount>(record, adjustment.offset));
-    case ValueKind::kDate:
-      return FormatDate(FieldAt<DayNumber>(record, adjustment.offset));
-    case ValueKind::kCount:
-      break;
-  }
-  return FormatSmallNumber(FieldAt<int16_t>(record, adjustment.offset));
-}
-
-// Parses the typed text into the field; false (the record untouched) when it is not valid.
-bool ParseIntoField(const Adjustment& adjustment, const QString& text, RecordBuffer& record) {
-  switch (adjustment.kind) {
-    case ValueKind::kAmount: {
-      double amount = 0;
-      if (!ParseAmount(text, &amount)) return false;
-      SetFieldAt<Amount>(record, adjustment.offset, RoundToCent(amount));
-      return true;
-    }
-    case ValueKind::kDate: {
-      int32_t day = 0;
-      if (!ParseDate(text, &day)) return false;
-      SetFieldAt<DayNumber>(record, adjustment.offset, day);
-      return true;
-    }
-    case ValueKind::kCount:
-      break;
-  }
-  int16_t count = 0;
-  if (!ParseSmallNumber(text, &count)) return false;
-  SetFieldAt<int16_t>(record, adjustment.offset, count);
-  return true;
-}
-
-int InvalidInputText(ValueKind kind) {
-  switch (kind) {
-    case ValueKind::kAmount:
-      return ids::kInvalidAmountText;
-    case ValueKind::kDate:
-      return ids::kInvalidDateText;
-    case ValueKind::kCount:
-      break;
-  }
-  return ids::kInvalidNumberText;
-}
 
 // Characters each kind of display must have room for: "-9,999,999.99", "07/04/1993", "9999",
 // "99-999999".
@@ -161,46 +91,58 @@ int DisplayWidth(ValueKind kind) {
   return 10;
 }
 
+// One display of a group: its control, label text and kind.
+struct Field {
+  int id;
+  int labelText;
+  const char* fallback;
+  ValueKind kind;
+};
+
 }  // namespace
 
 CVor5Form::CVor5Form(CVorDoc& document, QWidget* parent)
     : StatisticsWindow(document, CompanyWindowSettings(vor::window::kCompanyStatistics), parent) {
-  QComboBox* name = vor::form::Named(selector(), ids::kName, QStringLiteral("Name"));
+  using vor::form::BuddyLabel;
+  using vor::form::Plain;
+  const QString nameText = LoadText(ids::kTextNameLabel, "&Name");
+  QComboBox* name = vor::form::Named(selector(), ids::kName, Plain(nameText));
   name->setMinimumWidth(name->fontMetrics().averageCharWidth() * 31 + 40);
-  QLabel* nameLabel = vor::form::BuddyLabel(QStringLiteral("Name"), name, this);
 
-  // Every statistic is a read-only display; amounts and counts line up on the right.
-  auto display = [this](int id, const QString& labelText, ValueKind kind, const QString& group,
+  // Every statistic is a read-only display; amounts and counts line up on the right. A display of
+  // a bill group is named with its group ("Current Due Amount"): the groups share their labels.
+  auto display = [this](const Field& field, QWidget* group, const QString& groupTitle,
                         QLabel** label) {
-    QLineEdit* edit = MakeCompanyField(this, id, labelText, 0, label);
-    vor::form::ShowAsDisplay(edit);
-    edit->setAccessibleDescription(group);
-    if (kind != ValueKind::kDate) edit->setAlignment(Qt::AlignRight);
-    edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * DisplayWidth(kind) + 12);
-    displays_[id] = edit;
+    const QString labelText = LoadText(field.labelText, field.fallback);
+    const QString accessibleName =
+        groupTitle.isEmpty() ? Plain(labelText) : Plain(groupTitle + QLatin1Char(' ') + labelText);
+    QLineEdit* edit =
+        vor::form::MakeDisplay(this, field.id, accessibleName, field.kind != ValueKind::kDate);
+    edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * DisplayWidth(field.kind) + 12);
+    *label = BuddyLabel(labelText, edit, group);
+    displays_[field.id] = edit;
     return edit;
   };
 
-  auto* select = new QGroupBox(QStringLiteral("Select Company"), this);
+  auto* select = new QGroupBox(LoadText(ids::kTextSelectGroup, "Select Company"), this);
   auto* selectLayout = new QHBoxLayout(select);
-  selectLayout->addWidget(nameLabel);
+  selectLayout->addWidget(BuddyLabel(nameText, name, select));
   selectLayout->addWidget(name, 1);
 
-  const QString totalsTitle = QStringLiteral("Total Payments");
-  auto* totals = new QGroupBox(totalsTitle, this);
+  auto* totals = new QGroupBox(LoadText(ids::kTextTotalsGroup, "Total Payments"), this);
   auto* totalsGrid = new QGridLayout(totals);
   struct Total {
-    int id;
-    const char* label;
+    Field field;
     int row;
     int column;
   };
   for (const Total& total :
-       {Total{ids::kThisMonth, "This Month", 0, 0}, Total{ids::kLastMonth, "Last Month", 0, 2},
-        Total{ids::kThisYear, "This Year", 1, 0}, Total{ids::kLastYear, "Last Year", 1, 2}}) {
+       {Total{{ids::kThisMonth, ids::kTextThisMonthLabel, "Th&is Month", ValueKind::kAmount}, 0, 0},
+        Total{{ids::kLastMonth, ids::kTextLastMonthLabel, "&Last Month", ValueKind::kAmount}, 0, 2},
+        Total{{ids::kThisYear, ids::kTextThisYearLabel, "This &Year", ValueKind::kAmount}, 1, 0},
+        Total{{ids::kLastYear, ids::kTextLastYearLabel, "Last Yea&r", ValueKind::kAmount}, 1, 2}}) {
     QLabel* label = nullptr;
-    QLineEdit* edit = display(total.id, QString::fromLatin1(total.label), ValueKind::kAmount,
-                              totalsTitle, &label);
+    QLineEdit* edit = display(total.field, totals, QString(), &label);
     totalsGrid->addWidget(label, total.row, total.column);
     totalsGrid->addWidget(edit, total.row, total.column + 1);
   }
@@ -209,35 +151,33 @@ CVor5Form::CVor5Form(CVorDoc& document, QWidget* parent)
   totalsGrid->setHorizontalSpacing(12);
 
   // The three groups of one bill or payment each: amount, date and a count or check.
-  struct Field {
-    int id;
-    const char* label;
-    ValueKind kind;
-  };
-  auto group = [&](const QString& title, std::initializer_list<Field> fields) {
+  auto group = [&](int titleText, const char* fallback, std::initializer_list<Field> fields) {
+    const QString title = LoadText(titleText, fallback);
     auto* box = new QGroupBox(title, this);
     auto* form = new QFormLayout(box);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     for (const Field& field : fields) {
       QLabel* label = nullptr;
-      QLineEdit* edit =
-          display(field.id, QString::fromLatin1(field.label), field.kind, title, &label);
+      QLineEdit* edit = display(field, box, title, &label);
       form->addRow(label, edit);
     }
     return box;
   };
-  QGroupBox* currentDue =
-      group(QStringLiteral("Current Due"), {{ids::kCurrentDueAmount, "Amount", ValueKind::kAmount},
-                                            {ids::kCurrentDueDate, "Date", ValueKind::kDate},
-                                            {ids::kCurrentDueCount, "Count", ValueKind::kCount}});
+  QGroupBox* currentDue = group(
+      ids::kTextCurrentDueGroup, "Current Due",
+      {{ids::kCurrentDueAmount, ids::kTextCurrentDueAmountLabel, "A&mount", ValueKind::kAmount},
+       {ids::kCurrentDueDate, ids::kTextCurrentDueDateLabel, "&Date", ValueKind::kDate},
+       {ids::kCurrentDueCount, ids::kTextCurrentDueCountLabel, "&Count", ValueKind::kCount}});
   QGroupBox* disputed =
-      group(QStringLiteral("Disputed Bills"), {{ids::kDisputedAmount, "Amount", ValueKind::kAmount},
-                                               {ids::kDisputedDate, "Date", ValueKind::kDate},
-                                               {ids::kDisputedCount, "Count", ValueKind::kCount}});
-  QGroupBox* lastActivity = group(QStringLiteral("Last Activity"),
-                                  {{ids::kLastActivityAmount, "Amount", ValueKind::kAmount},
-                                   {ids::kLastActivityDate, "Date", ValueKind::kDate},
-                                   {ids::kLastActivityCheck, "Check #", ValueKind::kCount}});
+      group(ids::kTextDisputedGroup, "Disputed Bills",
+            {{ids::kDisputedAmount, ids::kTextDisputedAmountLabel, "Am&ount", ValueKind::kAmount},
+             {ids::kDisputedDate, ids::kTextDisputedDateLabel, "Da&te", ValueKind::kDate},
+             {ids::kDisputedCount, ids::kTextDisputedCountLabel, "Co&unt", ValueKind::kCount}});
+  QGroupBox* lastActivity = group(
+      ids::kTextLastActivityGroup, "Last Activity",
+      {{ids::kLastActivityAmount, ids::kTextLastActivityAmountLabel, "Amount", ValueKind::kAmount},
+       {ids::kLastActivityDate, ids::kTextLastActivityDateLabel, "Date", ValueKind::kDate},
+       {ids::kLastActivityCheck, ids::kTextLastActivityCheckLabel, "Chec&k #", ValueKind::kCount}});
   displays_[ids::kLastActivityCheck]->setAlignment(Qt::AlignLeft);
 
   auto* bills = new QHBoxLayout;
@@ -307,40 +247,4 @@ bool CVor5Form::HasActivity(const RecordBuffer& record) const {
 
 // ---- Adjust commands ---------------------------------------------------------------------------
 
-void CVor5Form::Adjust(int commandId) {
-  const Adjustment* adjustment = FindAdjustment(commandId);
-  if (!adjustment || !canUpdate()) return;
-  RecordBuffer record;
-  if (!LockShownForChange(record)) return;
-  QString value = FormatField(*adjustment, record);
-  for (;;) {
-    if (InputBox(this, adjustment->captionText, adjustment->promptText, &value,
-                 adjustment->maximumLength) != vor::kAnswerOk) {
-      UnlockRecord(record);
-      return;
-    }
-    if (ParseIntoField(*adjustment, value, record)) break;
-    InputErrorMessage(this, InvalidInputText(adjustment->kind));
-  }
-  UpdateLockedRecord(record);
-}
-
-bool CVor5Form::IsAdjustCommand(int commandId) const {
-  return FindAdjustment(commandId) != nullptr;
-}
-
-std::vector<CVorView::Menu> CVor5Form::windowMenus() const {
-  std::vector<Menu> menus = RecordWindow::windowMenus();
-  // The totals, the current-due and the disputed commands, each group set apart.
-  Menu adjust;
-  adjust.title = QStringLiteral("&Adjust");
-  int previousGroup = 0;
-  for (const Adjustment& adjustment : kAdjustments) {
-    const int group = adjustment.captionText;
-    if (previousGroup != 0 && group != previousGroup) adjust.items.push_back({0, {}, {}});
-    previousGroup = group;
-    adjust.items.push_back({adjustment.commandId, QString::fromLatin1(adjustment.menuText), {}});
-  }
-  menus.push_back(adjust);
-  return menus;
-}
+std::span<const AdjustRow> CVor5Form::adjustRows() const { return kAdjustRows; }

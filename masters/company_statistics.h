@@ -16,17 +16,11 @@ class CVor5Form : public StatisticsWindow {
  public:
   explicit CVor5Form(CVorDoc& document, QWidget* parent = nullptr);
 
-  // One Adjust command (9047 to 9050, 550 to 555): locks the shown company (9224 when none is
-  // shown, 9168 or 9173 when it cannot be changed), asks for the value in the input box until it
-  // parses or the user cancels (which only unlocks), stores it and broadcasts code 2. Does nothing
-  // without the company update right.
-  void Adjust(int commandId) override;
-
-  // The pattern's Edit menu, then "&Adjust" with the three groups of Adjust commands.
-  std::vector<Menu> windowMenus() const override;
+  // The Adjust commands in their three submenus: the totals (9047 to 9050), the current due bills
+  // (550 to 552) and the disputed bills (553 to 555).
+  std::span<const AdjustRow> adjustRows() const override;
 
  protected:
-  bool IsAdjustCommand(int commandId) const override;
   void ShowFields(const RecordBuffer& record) override;
   void ClearFieldValues() override;
   bool HasActivity(const RecordBuffer& record) const override;

@@ -4,6 +4,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <algorithm>
 
 namespace vor::form {
 
@@ -21,6 +24,42 @@ QLineEdit* MakeEdit(QWidget* parent, int id, const QString& label, int maxLength
   auto* edit = Named(new QLineEdit(parent), id, Plain(label));
   edit->setMaxLength(maxLength);
   return edit;
+}
+
+QLineEdit* MakeLabelledEdit(QWidget* parent, int id, const QString& labelText, int maxLength,
+                            QLabel** label) {
+  QLineEdit* edit = Named(new QLineEdit(parent), id, Plain(labelText));
+  if (maxLength > 0) {
+    edit->setMaxLength(maxLength);
+    // Room for the whole entry (plus a little for the frame), never narrower than a short number.
+    const int characters = std::max(maxLength, 4) + 1;
+    edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * characters + 12);
+  }
+  if (label != nullptr) *label = BuddyLabel(labelText, edit, parent);
+  return edit;
+}
+
+void FitToEntryLength(QLineEdit* edit) {
+  const QFontMetrics metrics = edit->fontMetrics();
+  int widest = 0;
+  for (char c : QByteArrayView("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ")) {
+    widest = std::max(widest, metrics.horizontalAdvance(QLatin1Char(c)));
+  }
+  // As QLineEdit sizes itself: two pixels either side of the text inside the frame, the text
+  // margins, and room for the cursor at the end.
+  constexpr int kInnerMargin = 2;
+  const QMargins margins = edit->textMargins();
+  QStyleOptionFrame option;
+  option.initFrom(edit);
+  option.lineWidth = edit->hasFrame()
+                         ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit)
+                         : 0;
+  const int cursor = edit->style()->pixelMetric(QStyle::PM_TextCursorWidth, &option, edit);
+  const int text =
+      widest * edit->maxLength() + 2 * kInnerMargin + margins.left() + margins.right() + cursor + 1;
+  const QSize size = edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option,
+                                                     QSize(text, metrics.height()), edit);
+  edit->setFixedWidth(size.width());
 }
 
 void ShowAsDisplay(QLineEdit* edit) {

@@ -32,6 +32,17 @@ QLabel* BuddyLabel(const QString& text, QWidget* buddy, QWidget* parent = nullpt
 // (its mnemonic marker dropped).
 QLineEdit* MakeEdit(QWidget* parent, int id, const QString& label, int maxLength);
 
+// A field "c<id>" for at most maxLength characters (0: no limit) with room for that many average
+// characters, named for screen readers by labelText without its mnemonic marker. When label is not
+// null, a label of labelText is made as its buddy (its mnemonic puts the focus on the field).
+QLineEdit* MakeLabelledEdit(QWidget* parent, int id, const QString& labelText, int maxLength,
+                            QLabel** label);
+
+// Fixes edit's width to show a whole entry of maxLength() characters, each as wide as the widest
+// digit or capital letter, inside the frame and margins the style draws: a short code (a state, a
+// zip) never scrolls inside its box.
+void FitToEntryLength(QLineEdit* edit);
+
 // Makes edit a display rather than an entry: read-only, in the window's colour, as read-only
 // fields are on the desktop.
 void ShowAsDisplay(QLineEdit* edit);

@@ -42,11 +42,12 @@ RecordWindowSettings DefinitionSettings() {
 // The words a report may ask for when it runs; the run-reports window knows each one.
 constexpr const char* kFormulaWords[] = {"STARTDATE", "ENDDATE", "CATNAME", "VENNAME", "BANKNO"};
 
-// The radios' labels by accessRequired, and the order they stand in on the window: the user
-// security right first, as it is the right that guards the definitions themselves.
+// The radios' labels by accessRequired (the fallbacks of texts 20910 to 20916), and the order they
+// stand in on the window: the user security right first, as it is the right that guards the
+// definitions themselves.
 constexpr const char* kAccessLabels[kAccessCount] = {
     "&Categories",    "Co&mpanies",   "&Bank Accounts", "Check &Register",
-    "&User Security", "&Enter Bills", "&Pay Bills"};
+    "&User Security", "En&ter Bills", "&Pay Bills"};
 constexpr int kAccessLayout[2][4] = {{4, 0, 1, 2}, {5, 6, 3, -1}};
 
 }  // namespace
@@ -72,16 +73,16 @@ bool CVor44Form::FormulasAreValid(const QString& formulas) {
 
 void CVor44Form::BuildLayout() {
   const int charWidth = fontMetrics().averageCharWidth();
-  const QString nameLabel = QStringLiteral("&Name");
+  const QString nameLabel = LoadText(kTextNameLabel, "&Name");
   Named(selector(), kNameId, Plain(nameLabel));
   selector()->setMinimumWidth(charWidth * (kNameLength + 4));
 
-  const QString fileNameLabel = QStringLiteral("&File Name");
+  const QString fileNameLabel = LoadText(kTextFileNameLabel, "F&ile Name");
   fileName_ = Named(new QLineEdit(this), kFileNameId, Plain(fileNameLabel));
   fileName_->setMaxLength(kFileNameLength);
   fileName_->setMaximumWidth(charWidth * (kFileNameLength + 8));
 
-  const QString descriptionLabel = QStringLiteral("&Description");
+  const QString descriptionLabel = LoadText(kTextDescriptionLabel, "&Description");
   description_ = Named(new QPlainTextEdit(this), kDescriptionId, Plain(descriptionLabel));
   description_->setTabChangesFocus(true);
   description_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -89,14 +90,14 @@ void CVor44Form::BuildLayout() {
                                2 * static_cast<int>(description_->document()->documentMargin()));
   description_->setMinimumWidth(charWidth * 48);
 
-  const QString formulasLabel = QStringLiteral("F&ormulas");
+  const QString formulasLabel = LoadText(kTextFormulasLabel, "F&ormulas");
   formulas_ = Named(new QLineEdit(this), kFormulasId, Plain(formulasLabel));
   formulas_->setMaxLength(kFormulasLength);
-  formulas_->setToolTip(QStringLiteral("STARTDATE ENDDATE CATNAME VENNAME BANKNO"));
+  formulas_->setToolTip(LoadText(kTextFormulasTip, "STARTDATE ENDDATE CATNAME VENNAME BANKNO"));
 
   accessGroup_ = new QButtonGroup(this);
   for (int index = 0; index < kAccessCount; ++index) {
-    const QString label = QString::fromLatin1(kAccessLabels[index]);
+    const QString label = LoadText(kTextFirstAccessLabel + index, kAccessLabels[index]);
     access_[index] = Named(new QRadioButton(label, this), kFirstAccessId + index, Plain(label));
     accessGroup_->addButton(access_[index], index);
     WatchWhenAllowed(access_[index]);
@@ -122,17 +123,17 @@ void CVor44Form::BuildLayout() {
     disconnect(nameEdit, &QLineEdit::editingFinished, selector(), nullptr);
   }
 
-  auto* required = new QGroupBox(QStringLiteral("Required Fields"), this);
+  auto* required = new QGroupBox(LoadText(kTextRequiredGroup, "Required Fields"), this);
   auto* requiredLayout = new QFormLayout(required);
   requiredLayout->addRow(BuddyLabel(nameLabel, selector()), selector());
   requiredLayout->addRow(BuddyLabel(fileNameLabel, fileName_), fileName_);
 
-  auto* optional = new QGroupBox(QStringLiteral("Optional Fields"), this);
+  auto* optional = new QGroupBox(LoadText(kTextOptionalGroup, "Optional Fields"), this);
   auto* optionalLayout = new QFormLayout(optional);
   optionalLayout->addRow(BuddyLabel(descriptionLabel, description_), description_);
   optionalLayout->addRow(BuddyLabel(formulasLabel, formulas_), formulas_);
 
-  auto* access = new QGroupBox(QStringLiteral("Access Required"), this);
+  auto* access = new QGroupBox(LoadText(kTextAccessGroup, "Access Required"), this);
   auto* accessLayout = new QGridLayout(access);
   for (int row = 0; row < 2; ++row) {
     for (int column = 0; column < 4; ++column) {

@@ -15,6 +15,18 @@ inline constexpr int kFirstAccessId = 4410;  // 4410 + accessRequired, 0 to 6
 inline constexpr int kAccessCount = 7;
 inline constexpr int kUserSecurityAccess = 4;  // the radio that takes the focus for 9448
 
+// Label texts (20900 and the control's index) and group titles. Neither Alt+F nor Alt+E: they
+// open the File and Edit menus.
+inline constexpr int kTextNameLabel = 20901;         // "&Name"
+inline constexpr int kTextFileNameLabel = 20902;     // "F&ile Name"
+inline constexpr int kTextDescriptionLabel = 20903;  // "&Description"
+inline constexpr int kTextFormulasLabel = 20904;     // "F&ormulas"
+inline constexpr int kTextFirstAccessLabel = 20910;  // 20910 + accessRequired: "&Categories"
+inline constexpr int kTextFormulasTip = 20920;       // "STARTDATE ENDDATE CATNAME VENNAME BANKNO"
+inline constexpr int kTextRequiredGroup = 20950;     // "Required Fields"
+inline constexpr int kTextOptionalGroup = 20951;     // "Optional Fields"
+inline constexpr int kTextAccessGroup = 20952;       // "Access Required"
+
 // Entry limits: the record's text widths less the terminator.
 inline constexpr int kNameLength = 30;
 inline constexpr int kFileNameLength = 8;

@@ -26,12 +26,19 @@ inline constexpr int kUpdateBoxCount = 5;
 inline constexpr int kNameLength = 30;
 inline constexpr int kPasswordLength = 10;
 
-// Label texts of the string table.
-inline constexpr int kTextNameLabel = 4001;                 // "Name"
-inline constexpr int kTextPasswordLabel = 4002;             // "Password"
-inline constexpr int kTextVerifyPasswordLabel = 4003;       // "Verify Password"
-inline constexpr int kTextPasswordNotRequiredLabel = 4004;  // "Password Not Required"
+// Label texts of the string table: the controls' at their ids, the rights grid's and the groups'
+// from 20800.
+inline constexpr int kTextNameLabel = 4001;                 // "&Name"
+inline constexpr int kTextPasswordLabel = 4002;             // "&Password"
+inline constexpr int kTextVerifyPasswordLabel = 4003;       // "Ve&rify Password"
+inline constexpr int kTextPasswordNotRequiredLabel = 4004;  // "Password No&t Required"
 inline constexpr int kTextReportsLabel = 4006;              // "Reports..."
+inline constexpr int kTextFirstFunctionLabel = 20801;  // 20801 + function: "&Category Information"
+inline constexpr int kTextCanAccessHeading = 20810;    // "Can Access"
+inline constexpr int kTextCanUpdateHeading = 20811;    // "Can Update"
+inline constexpr int kTextInitialWindowHeading = 20812;  // "Initial Window"
+inline constexpr int kTextRequiredGroup = 20850;         // "Required Fields"
+inline constexpr int kTextFunctionsGroup = 20851;        // "Functions Allowed "
 
 // Messages.
 inline constexpr int kTextUnsavedChanges = 9397;      // "Security info was changed, are you sure?"

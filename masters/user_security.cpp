@@ -42,14 +42,18 @@ RecordWindowSettings UserWindowSettings() {
           .menuNoun = QStringLiteral("User")};
 }
 
-// The rows of the rights grid, by function index.
-constexpr const char* kFunctionLabels[kFunctionCount] = {"Category Information",
-                                                         "Company Information",
-                                                         "Bank Account Information",
-                                                         "Check Register",
-                                                         "User Security Information",
-                                                         "Enter Bills",
-                                                         "Pay Bills"};
+// The rows of the rights grid, by function index: the fallbacks of texts 20801 to 20807.
+constexpr const char* kFunctionLabels[kFunctionCount] = {"&Category Information",
+                                                         "C&ompany Information",
+                                                         "&Bank Account Information",
+                                                         "Check Re&gister",
+                                                         "&User Security Information",
+                                                         "Enter B&ills",
+                                                         "Pay Bil&ls"};
+
+QString FunctionLabel(int function) {
+  return LoadText(kTextFirstFunctionLabel + function, kFunctionLabels[function]);
+}
 
 // Bullets: outside Latin-1, so never a character of a record text.
 constexpr char16_t kPlaceholderCharacter = u'\u2022';
@@ -73,14 +77,14 @@ QString CVor40Form::PasswordPlaceholder() {
 
 void CVor40Form::BuildLayout() {
   const int charWidth = fontMetrics().averageCharWidth();
-  const QString nameLabel = LoadText(kTextNameLabel, "Name");
-  Named(selector(), kNameId, nameLabel);
+  const QString nameLabel = LoadText(kTextNameLabel, "&Name");
+  Named(selector(), kNameId, Plain(nameLabel));
   selector()->setMinimumWidth(charWidth * (kNameLength + 4));
 
-  const QString passwordLabel = LoadText(kTextPasswordLabel, "Password");
-  const QString verifyLabel = LoadText(kTextVerifyPasswordLabel, "Verify Password");
-  password_ = Named(new QLineEdit(this), kPasswordId, passwordLabel);
-  verify_ = Named(new QLineEdit(this), kVerifyPasswordId, verifyLabel);
+  const QString passwordLabel = LoadText(kTextPasswordLabel, "&Password");
+  const QString verifyLabel = LoadText(kTextVerifyPasswordLabel, "Ve&rify Password");
+  password_ = Named(new QLineEdit(this), kPasswordId, Plain(passwordLabel));
+  verify_ = Named(new QLineEdit(this), kVerifyPasswordId, Plain(verifyLabel));
   for (QLineEdit* edit : {password_, verify_}) {
     edit->setEchoMode(QLineEdit::Password);
     edit->setMaxLength(kPasswordLength);
@@ -88,26 +92,29 @@ void CVor40Form::BuildLayout() {
     connect(edit, &QLineEdit::textEdited, this, [this, edit] { DropPlaceholderRest(edit); });
     WatchField(edit);
   }
-  const QString notRequiredLabel = LoadText(kTextPasswordNotRequiredLabel, "Password Not Required");
+  const QString notRequiredLabel =
+      LoadText(kTextPasswordNotRequiredLabel, "Password No&t Required");
   passwordNotRequired_ =
-      Named(new QCheckBox(notRequiredLabel, this), kPasswordNotRequiredId, notRequiredLabel);
+      Named(new QCheckBox(notRequiredLabel, this), kPasswordNotRequiredId, Plain(notRequiredLabel));
   connect(passwordNotRequired_, &QCheckBox::toggled, this,
           [this] { UpdatePasswordFieldsEnabled(); });
   WatchField(passwordNotRequired_);
 
+  const QString accessHeading = LoadText(kTextCanAccessHeading, "Can Access");
+  const QString updateHeading = LoadText(kTextCanUpdateHeading, "Can Update");
+  const QString initialHeading = LoadText(kTextInitialWindowHeading, "Initial Window");
   initialGroup_ = new QButtonGroup(this);
   for (int function = 0; function < kFunctionCount; ++function) {
-    const QString row = QString::fromLatin1(kFunctionLabels[function]);
-    access_[function] =
-        Named(new QCheckBox(this), kFirstAccessId + function, QStringLiteral("Can Access ") + row);
+    const QString row = QLatin1Char(' ') + Plain(FunctionLabel(function));
+    access_[function] = Named(new QCheckBox(this), kFirstAccessId + function, accessHeading + row);
     WatchField(access_[function]);
     if (function < kUpdateBoxCount) {
-      update_[function] = Named(new QCheckBox(this), kFirstUpdateId + function,
-                                QStringLiteral("Can Update ") + row);
+      update_[function] =
+          Named(new QCheckBox(this), kFirstUpdateId + function, updateHeading + row);
       WatchField(update_[function]);
     }
-    initial_[function] = Named(new QRadioButton(this), kFirstInitialId + function,
-                               QStringLiteral("Initial Window ") + row);
+    initial_[function] =
+        Named(new QRadioButton(this), kFirstInitialId + function, initialHeading + row);
     initialGroup_->addButton(initial_[function], function);
     WatchField(initial_[function]);
   }
@@ -116,24 +123,24 @@ void CVor40Form::BuildLayout() {
   cancel_ = MakeCancelButton();
   cancel_->setAutoDefault(false);
   const QString reportsLabel = LoadText(kTextReportsLabel, "Reports...");
-  reports_ = Named(new QPushButton(reportsLabel, this), kReportsId, reportsLabel);
+  reports_ = Named(new QPushButton(reportsLabel, this), kReportsId, Plain(reportsLabel));
   reports_->setAutoDefault(false);
   connect(reports_, &QPushButton::clicked, this, [this] { OpenReportDefinitions(); });
   AddUpdateButton(reports_);
 
-  auto* required = new QGroupBox(QStringLiteral("Required Fields"), this);
+  auto* required = new QGroupBox(LoadText(kTextRequiredGroup, "Required Fields"), this);
   auto* requiredLayout = new QFormLayout(required);
   requiredLayout->addRow(BuddyLabel(nameLabel, selector()), selector());
   requiredLayout->addRow(BuddyLabel(passwordLabel, password_), password_);
   requiredLayout->addRow(BuddyLabel(verifyLabel, verify_), verify_);
   requiredLayout->addRow(QString(), passwordNotRequired_);
 
-  auto* functions = new QGroupBox(QStringLiteral("Functions Allowed "), this);
+  auto* functions = new QGroupBox(LoadText(kTextFunctionsGroup, "Functions Allowed "), this);
   auto* grid = new QGridLayout(functions);
   grid->setHorizontalSpacing(charWidth * 3);
-  const char* headings[] = {"Can Access", "Can Update", "Initial Window"};
+  const QString headings[] = {accessHeading, updateHeading, initialHeading};
   for (int column = 0; column < 3; ++column) {
-    auto* heading = new QLabel(QString::fromLatin1(headings[column]), functions);
+    auto* heading = new QLabel(headings[column], functions);
     heading->setAlignment(Qt::AlignCenter);
     QFont bold = heading->font();
     bold.setBold(true);
@@ -142,8 +149,7 @@ void CVor40Form::BuildLayout() {
   }
   for (int function = 0; function < kFunctionCount; ++function) {
     const int row = function + 1;
-    grid->addWidget(BuddyLabel(QString::fromLatin1(kFunctionLabels[function]), access_[function]),
-                    row, 0);
+    grid->addWidget(BuddyLabel(FunctionLabel(function), access_[function]), row, 0);
     grid->addWidget(access_[function], row, 1, Qt::AlignHCenter);
     if (function < kUpdateBoxCount) grid->addWidget(update_[function], row, 2, Qt::AlignHCenter);
     grid->addWidget(initial_[function], row, 3, Qt::AlignHCenter);

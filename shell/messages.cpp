@@ -18,10 +18,12 @@ QString WithExtra(int textNumber, const char* fallback, const QString* extra) {
   return body;
 }
 
-// The second text is never replaced by a fallback: a missing one leaves the line empty.
+// The second text is never replaced by a fallback: a missing one leaves the line empty. Second
+// text 0 means there is none, and no line for it either (a box of one text ends with that text).
 QString TwoTexts(int textNumber, const char* fallback, int secondTextNumber) {
-  const QString second = secondTextNumber == 0 ? QString() : LoadText(secondTextNumber);
-  return LoadText(textNumber, fallback) + kLineBreak + second;
+  const QString first = LoadText(textNumber, fallback);
+  if (secondTextNumber == 0) return first;
+  return first + kLineBreak + LoadText(secondTextNumber);
 }
 
 int Present(QWidget* owner, int textNumber, int secondTextNumber, QString caption, QString text,

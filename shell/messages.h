@@ -19,8 +19,8 @@ int ConfirmMessage(QWidget* owner, int textNumber, vor::MessageButtons buttons,
                    const QString* extra = nullptr);
 
 // A question of two texts: as ConfirmMessage, the body being the first text, a line break and the
-// second text, which is empty when secondTextNumber is 0 or has no text (so the body then ends in
-// an empty line). Returns the MessageAnswer.
+// second text (empty when secondTextNumber has no text, the body then ending in an empty line).
+// secondTextNumber 0 means one text: the body is the first text alone. Returns the MessageAnswer.
 int ConfirmTexts(QWidget* owner, int textNumber, vor::MessageButtons buttons, int secondTextNumber);
 
 // A warning: caption 9151 "Warning" (else "Warning Message"), exclamation icon, the given buttons,

@@ -335,6 +335,10 @@ void BankAccountInformationTest::savingExistingAccountKeepsBalanceAndChecks() {
   std::snprintf(expected.description, sizeof expected.description, "Joint");
   expected.changeCount = 2;
   QVERIFY(SameBytes(ReadBank(3), expected));
+  // The starting values were not used: the window does not go on showing them.
+  QCOMPARE(Control<QLineEdit>(vor::bank::kStartingBalance)->text(), QString());
+  QCOMPARE(Control<QLineEdit>(vor::bank::kStartingCheck)->text(), QString());
+  QCOMPARE(Control<QLineEdit>(vor::bank::kMaximumAmount)->text(), QStringLiteral("0.00"));
 }
 
 void BankAccountInformationTest::overdraftOffStoresZeroMaximum() {
@@ -347,7 +351,8 @@ void BankAccountInformationTest::overdraftOffStoresZeroMaximum() {
   QCOMPARE(presenter_->TextNumbers(), std::vector<int>());
   QCOMPARE(ReadBank(4).overdraftAllowed, int16_t{0});
   QCOMPARE(ReadBank(4).maxOverdraft, 0.0);
-  QCOMPARE(Control<QLineEdit>(vor::bank::kMaximumAmount)->text(), QString());
+  // The new account shows the maximum it was given, as the check showed it.
+  QCOMPARE(Control<QLineEdit>(vor::bank::kMaximumAmount)->text(), QStringLiteral("0.00"));
 }
 
 void BankAccountInformationTest::deleteFollowsActivityRule_data() {

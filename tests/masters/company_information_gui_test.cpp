@@ -283,6 +283,9 @@ void CompanyInformationTest::entryLimitsCutTypedText() {
 // ---- Deleting ------------------------------------------------------------------------------
 
 void CompanyInformationTest::deleteFollowsActivityRule_data() {
+  // Each case in Company Information (300) and in Company Special Options (400), which deletes
+  // the same way with its own sender (Company Statistics: statistics_windows_gui_test.cpp).
+  QTest::addColumn<int>("window");
   QTest::addColumn<int>("currentDueCount");
   QTest::addColumn<int>("disputedCount");
   QTest::addColumn<double>("thisMonth");
@@ -290,17 +293,34 @@ void CompanyInformationTest::deleteFollowsActivityRule_data() {
   QTest::addColumn<double>("lastMonth");
   QTest::addColumn<double>("lastYear");
   QTest::addColumn<bool>("deleted");
-  QTest::newRow("one unpaid bill, no payments") << 1 << 0 << 0.0 << 0.0 << 0.0 << 0.0 << false;
-  QTest::newRow("one disputed bill only") << 0 << 1 << 0.0 << 0.0 << 0.0 << 0.0 << false;
-  QTest::newRow("no bills, a this-year total") << 0 << 0 << 0.0 << 150.0 << 0.0 << 0.0 << false;
-  QTest::newRow("no bills, a this-month total") << 0 << 0 << 12.5 << 0.0 << 0.0 << 0.0 << false;
-  QTest::newRow("only last-month and last-year totals")
-      << 0 << 0 << 0.0 << 0.0 << 75.0 << 900.0 << true;
-  QTest::newRow("this-year total below half a cent")
-      << 0 << 0 << 0.0 << 0.004 << 0.0 << 0.0 << true;
+  QTest::newRow("information: one unpaid bill, no payments")
+      << 300 << 1 << 0 << 0.0 << 0.0 << 0.0 << 0.0 << false;
+  QTest::newRow("information: one disputed bill only")
+      << 300 << 0 << 1 << 0.0 << 0.0 << 0.0 << 0.0 << false;
+  QTest::newRow("information: no bills, a this-year total")
+      << 300 << 0 << 0 << 0.0 << 150.0 << 0.0 << 0.0 << false;
+  QTest::newRow("information: no bills, a this-month total")
+      << 300 << 0 << 0 << 12.5 << 0.0 << 0.0 << 0.0 << false;
+  QTest::newRow("information: only last-month and last-year totals")
+      << 300 << 0 << 0 << 0.0 << 0.0 << 75.0 << 900.0 << true;
+  QTest::newRow("information: this-year total below half a cent")
+      << 300 << 0 << 0 << 0.0 << 0.004 << 0.0 << 0.0 << true;
+  QTest::newRow("special options: one unpaid bill, no payments")
+      << 400 << 1 << 0 << 0.0 << 0.0 << 0.0 << 0.0 << false;
+  QTest::newRow("special options: one disputed bill only")
+      << 400 << 0 << 1 << 0.0 << 0.0 << 0.0 << 0.0 << false;
+  QTest::newRow("special options: no bills, a this-year total")
+      << 400 << 0 << 0 << 0.0 << 150.0 << 0.0 << 0.0 << false;
+  QTest::newRow("special options: no bills, a this-month total")
+      << 400 << 0 << 0 << 12.5 << 0.0 << 0.0 << 0.0 << false;
+  QTest::newRow("special options: only last-month and last-year totals")
+      << 400 << 0 << 0 << 0.0 << 0.0 << 75.0 << 900.0 << true;
+  QTest::newRow("special options: this-year total below half a cent")
+      << 400 << 0 << 0 << 0.0 << 0.004 << 0.0 << 0.0 << true;
 }
 
 void CompanyInformationTest::deleteFollowsActivityRule() {
+  QFETCH(int, window);
   QFETCH(int, currentDueCount);
   QFETCH(int, disputedCount);
   QFETCH(double, thisMonth);
@@ -318,23 +338,29 @@ void CompanyInformationTest::deleteFollowsActivityRule() {
   company.lastMonthTotal = lastMonth;
   company.lastYearTotal = lastYear;
   QVERIFY(Write(company));
-  auto window = OpenWindow();
+  store_->document().currentCompany = QStringLiteral("Acme Water");
+  std::unique_ptr<RecordWindow> shown;
+  if (window == vor::window::kCompanySpecialOptions) {
+    shown = ShowActiveWindow<CVor4Form>(store_->document());
+  } else {
+    shown = OpenWindow();
+  }
   HintRecorder other(store_->document());
 
-  window->onCommand(vor::command::kDeleteRecord);
+  shown->onCommand(vor::command::kDeleteRecord);
 
   if (deleted) {
     QCOMPARE(presenter_->TextNumbers(), std::vector<int>{vor::company::kDeleteConfirmText});
     QVERIFY(!ReadCompany("Acme Water"));
-    QCOMPARE(window->selector()->count(), 0);
-    QVERIFY(!window->isRecordShown());
+    QCOMPARE(shown->selector()->count(), 0);
+    QVERIFY(!shown->isRecordShown());
     const std::vector<HintRecorder::NamedHint> hints = {
-        {vor::hint::kDeleted, 3, QStringLiteral("Acme Water")}};
+        {vor::hint::kDeleted, window / 100, QStringLiteral("Acme Water")}};
     QVERIFY(other.CompanyHints() == hints);
   } else {
     QCOMPARE(presenter_->TextNumbers(), std::vector<int>{vor::company::kHasActivityText});
     QCOMPARE(Bytes(*ReadCompany("Acme Water")), Bytes(company));
-    QCOMPARE(window->selector()->currentText(), QStringLiteral("Acme Water"));
+    QCOMPARE(shown->selector()->currentText(), QStringLiteral("Acme Water"));
     QVERIFY(other.CompanyHints().empty());
   }
 }

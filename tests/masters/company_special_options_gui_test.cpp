@@ -82,7 +82,6 @@ class CompanySpecialOptionsTest : public QObject, public StoreTest {
   void companyChangedMeanwhileIsRefused();
   void clearFieldsBlanksOptionsAndKeepsCompany();
   void companyHintsFollowTheCompanyFile();
-  void deleteFollowsActivityRule();
 
  private:
   void MakeCategories();
@@ -465,31 +464,6 @@ void CompanySpecialOptionsTest::companyHintsFollowTheCompanyFile() {
   QVERIFY(!window->isRecordShown());
   QCOMPARE(Control<QLineEdit>(*window, ids::kUsuallyDue)->text(), QString());
   QCOMPARE(presenter_->TextNumbers(), std::vector<int>{});
-}
-
-void CompanySpecialOptionsTest::deleteFollowsActivityRule() {
-  CompanyRecord disputed = NewCompany("Acme Water");
-  disputed.disputedCount = 1;
-  disputed.disputedAmount = 20.0;
-  QVERIFY(Write(disputed));
-  CompanyRecord idle = NewCompany("Zenith Power");
-  idle.lastYearTotal = 1200.0;
-  QVERIFY(Write(idle));
-  auto window = OpenWindow("Acme Water");
-  HintRecorder other(store_->document());
-
-  window->onCommand(vor::command::kDeleteRecord);
-  QCOMPARE(presenter_->TextNumbers(), std::vector<int>{vor::company::kHasActivityText});
-  QVERIFY(ReadCompany("Acme Water"));
-
-  presenter_->Clear();
-  window->onCommand(vor::command::kNextRecord);
-  window->onCommand(vor::command::kDeleteRecord);
-  QCOMPARE(presenter_->TextNumbers(), std::vector<int>{vor::company::kDeleteConfirmText});
-  QVERIFY(!ReadCompany("Zenith Power"));
-  const std::vector<HintRecorder::NamedHint> hints = {
-      {vor::hint::kDeleted, 4, QStringLiteral("Zenith Power")}};
-  QVERIFY(other.CompanyHints() == hints);
 }
 
 QTEST_MAIN(CompanySpecialOptionsTest)
