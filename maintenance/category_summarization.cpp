@@ -13,6 +13,7 @@
 #include "maintenance/summarize.h"
 #include "resources/command_ids.h"
 #include "resources/strings.h"
+#include "shell/control_names.h"
 #include "shell/conversions.h"
 #include "shell/help_window.h"
 #include "shell/messages.h"
@@ -22,12 +23,8 @@ namespace {
 
 using namespace vor::summarization;
 
-template <typename Widget>
-Widget* Named(Widget* widget, int id, const QString& accessibleName) {
-  widget->setObjectName(QStringLiteral("c%1").arg(id));
-  widget->setAccessibleName(accessibleName);
-  return widget;
-}
+using vor::CommandName;
+using vor::Named;
 
 }  // namespace
 
@@ -68,10 +65,10 @@ CVor45Dialog::CVor45Dialog(CVorDoc& document, QWidget* owner)
   auto* menuBar = new QMenuBar(this);
   menuBar->setObjectName(QStringLiteral("VOR45MENU"));
   QAction* clear = menuBar->addAction(QStringLiteral("&Clear Fields"));
-  clear->setObjectName(QStringLiteral("cmd%1").arg(vor::command::kClearFields));
+  clear->setObjectName(CommandName(vor::command::kClearFields));
   connect(clear, &QAction::triggered, this, [this] { ClearFields(); });
   QAction* stuck = menuBar->addAction(QStringLiteral("&I'm Stuck"));
-  stuck->setObjectName(QStringLiteral("cmd%1").arg(vor::command::kHelpThisWindow));
+  stuck->setObjectName(CommandName(vor::command::kHelpThisWindow));
   connect(stuck, &QAction::triggered, this, [this] { vor::HelpWindow::Show(this, kHelpTopic); });
   auto* helpKey = new QAction(this);
   helpKey->setShortcut(QKeySequence(Qt::Key_F1));

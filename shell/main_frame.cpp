@@ -23,6 +23,7 @@
 #include "resources/strings.h"
 #include "shell/about_dialog.h"
 #include "shell/child_frame.h"
+#include "shell/control_names.h"
 #include "shell/document.h"
 #include "shell/help_window.h"
 #include "shell/view.h"
@@ -319,7 +320,7 @@ CMainFrame::CMainFrame(CVorDoc& document, WindowCatalog catalog, QWidget* parent
   // is in the frame; the menus and the toolbar show the same actions.
   for (const Command& command : kCommands) {
     auto* action = new QAction(MenuText(command), this);
-    action->setObjectName(QStringLiteral("cmd%1").arg(command.id));
+    action->setObjectName(vor::CommandName(command.id));
     action->setStatusTip(PromptText(command));
     action->setToolTip(PlainText(MenuText(command)));
     action->setIconText(PlainText(MenuText(command)));

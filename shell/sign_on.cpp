@@ -15,6 +15,7 @@
 #include "resources/command_ids.h"
 #include "resources/string_ids.h"
 #include "resources/strings.h"
+#include "shell/control_names.h"
 #include "shell/conversions.h"
 #include "shell/document.h"
 #include "shell/messages.h"
@@ -25,7 +26,7 @@ namespace {
 
 using namespace vor::sign_on;
 
-QString ControlName(int id) { return QStringLiteral("c%1").arg(id); }
+using vor::ControlName;
 
 QString LabelText(int number, const char* fallback) {
   return QLatin1Char('&') + LoadText(number, fallback);

@@ -46,7 +46,7 @@
 #include "shell/record_text.h"
 #include "shell/sign_on.h"
 #include "shell/view.h"
-#include "shell/window_catalog.h"
+#include "app/window_catalog.h"
 #include "store/voriobt.h"
 
 namespace {

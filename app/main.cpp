@@ -10,7 +10,7 @@
 
 #include "shell/application.h"
 #include "shell/help_window.h"
-#include "shell/window_catalog.h"
+#include "app/window_catalog.h"
 
 namespace {
 
