@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/window_catalog.h"
 #include "shell/application.h"
 #include "shell/help_window.h"
-#include "app/window_catalog.h"
 
 namespace {
 

@@ -28,6 +28,7 @@
 namespace {
 
 using namespace vor::bank;
+using vor::text::kInvalidAmount;
 using namespace vor::form;
 
 // What one Adjust command sets: an amount total, a check number or the balance (whose credit-card
@@ -52,7 +53,7 @@ constexpr int kCheckLength = 7;
 #define VOR_TOTAL(command, text, field)                                                        \
   AdjustRow {                                                                                  \
     command, text, AdjustKind::kAmount, &BankRecord::field, nullptr, kAdjustStatisticsCaption, \
-        kAdjustStatisticsPrompt, kAmountNotValid, kAmountLength                                \
+        kAdjustStatisticsPrompt, kInvalidAmount, kAmountLength                                 \
   }
 
 const AdjustRow kAdjustRows[] = {
@@ -75,7 +76,7 @@ const AdjustRow kAdjustRows[] = {
      &BankRecord::highRegularCheck, kAdjustCheckCaption, kAdjustCheckPrompt, kCheckNumberNotValid,
      kCheckLength},
     {kAdjustBalance, "Adjust &Balance", AdjustKind::kBalance, nullptr, nullptr,
-     kAdjustBalanceCaption, kAdjustBalancePrompt, kAmountNotValid, kAmountLength},
+     kAdjustBalanceCaption, kAdjustBalancePrompt, kInvalidAmount, kAmountLength},
 };
 
 #undef VOR_TOTAL

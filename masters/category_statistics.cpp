@@ -37,10 +37,10 @@ struct AdjustRow {
   Amount CategoryRecord::*field;
 };
 constexpr AdjustRow kAdjustRows[] = {
-    {kAdjustThisMonthCommand, "Total Activity &This Month", &CategoryRecord::thisMonthTotal},
-    {kAdjustLastMonthCommand, "Total Activity &Last Month", &CategoryRecord::lastMonthTotal},
-    {kAdjustThisYearCommand, "Total Activity This &Year", &CategoryRecord::thisYearTotal},
-    {kAdjustLastYearCommand, "Total Activity Last Y&ear", &CategoryRecord::lastYearTotal},
+    {kAdjustThisMonth, "Total Activity &This Month", &CategoryRecord::thisMonthTotal},
+    {kAdjustLastMonth, "Total Activity &Last Month", &CategoryRecord::lastMonthTotal},
+    {kAdjustThisYear, "Total Activity This &Year", &CategoryRecord::thisYearTotal},
+    {kAdjustLastYear, "Total Activity Last Y&ear", &CategoryRecord::lastYearTotal},
 };
 
 const AdjustRow* AdjustRowOf(int commandId) {
@@ -187,7 +187,7 @@ void CVor2Form::Adjust(int commandId) {
       return;
     }
     if (ParseAmount(typed, &value)) break;
-    InputErrorMessage(this, kTextInvalidAmount);
+    InputErrorMessage(this, vor::text::kInvalidAmount);
   }
   field = RoundToCent(value);
   UpdateLockedRecord(record);

@@ -19,6 +19,7 @@
 #include "masters/company_windows.h"
 #include "masters/form_layout.h"
 #include "resources/command_ids.h"
+#include "resources/string_ids.h"
 #include "shell/conversions.h"
 #include "shell/input_box.h"
 #include "shell/messages.h"
@@ -138,7 +139,7 @@ bool ParseIntoField(const Adjustment& adjustment, const QString& text, RecordBuf
 int InvalidInputText(ValueKind kind) {
   switch (kind) {
     case ValueKind::kAmount:
-      return ids::kInvalidAmountText;
+      return vor::text::kInvalidAmount;
     case ValueKind::kDate:
       return ids::kInvalidDateText;
     case ValueKind::kCount:

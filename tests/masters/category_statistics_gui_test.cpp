@@ -148,10 +148,10 @@ void CategoryStatisticsTest::adjustSetsOneTotal_data() {
   QTest::addColumn<int>("command");
   QTest::addColumn<int>("control");
   QTest::addColumn<QString>("proposed");  // the total's value before, as the control shows it
-  QTest::newRow("this month") << cat::kAdjustThisMonthCommand << cat::kStatsThisMonthId << "10.00";
-  QTest::newRow("last month") << cat::kAdjustLastMonthCommand << cat::kStatsLastMonthId << "20.00";
-  QTest::newRow("this year") << cat::kAdjustThisYearCommand << cat::kStatsThisYearId << "1,030.00";
-  QTest::newRow("last year") << cat::kAdjustLastYearCommand << cat::kStatsLastYearId << "40.00";
+  QTest::newRow("this month") << cat::kAdjustThisMonth << cat::kStatsThisMonthId << "10.00";
+  QTest::newRow("last month") << cat::kAdjustLastMonth << cat::kStatsLastMonthId << "20.00";
+  QTest::newRow("this year") << cat::kAdjustThisYear << cat::kStatsThisYearId << "1,030.00";
+  QTest::newRow("last year") << cat::kAdjustLastYear << cat::kStatsLastYearId << "40.00";
 }
 
 void CategoryStatisticsTest::adjustSetsOneTotal() {
@@ -178,13 +178,13 @@ void CategoryStatisticsTest::adjustSetsOneTotal() {
   CategoryRecord expected = rent;
   expected.changeCount = 2;
   switch (command) {
-    case cat::kAdjustThisMonthCommand:
+    case cat::kAdjustThisMonth:
       expected.thisMonthTotal = 1234.5;
       break;
-    case cat::kAdjustLastMonthCommand:
+    case cat::kAdjustLastMonth:
       expected.lastMonthTotal = 1234.5;
       break;
-    case cat::kAdjustThisYearCommand:
+    case cat::kAdjustThisYear:
       expected.thisYearTotal = 1234.5;
       break;
     default:
@@ -204,10 +204,10 @@ void CategoryStatisticsTest::adjustShowsTheBoxAgainAfterAnEntryThatIsNoAmount() 
   BoxSeen second;
   vortest::ModalScript first(Answer(nullptr, QStringLiteral("abc")));
   vortest::ModalScript again(Answer(&second, QStringLiteral("100")));
-  window->onCommand(cat::kAdjustThisMonthCommand);
+  window->onCommand(cat::kAdjustThisMonth);
   QVERIFY(first.Ran());
   QVERIFY(again.Ran());
-  QCOMPARE(Messages(), std::vector<int>{cat::kTextInvalidAmount});
+  QCOMPARE(Messages(), std::vector<int>{vor::text::kInvalidAmount});
   // The box came back with the user's last entry.
   QCOMPARE(second.proposed, QStringLiteral("abc"));
   QCOMPARE(ReadCategory(QStringLiteral("Rent"))->thisMonthTotal, 100.0);
@@ -225,15 +225,15 @@ void CategoryStatisticsTest::adjustCancelledLeavesTheRecordAsItWas() {
   // First a wrong entry, then Cancel on the box shown again.
   vortest::ModalScript first(Answer(nullptr, QStringLiteral("12x")));
   vortest::ModalScript cancel(Answer(nullptr, QString()));
-  window->onCommand(cat::kAdjustLastMonthCommand);
+  window->onCommand(cat::kAdjustLastMonth);
   QVERIFY(first.Ran());
   QVERIFY(cancel.Ran());
-  QCOMPARE(Messages(), std::vector<int>{cat::kTextInvalidAmount});
+  QCOMPARE(Messages(), std::vector<int>{vor::text::kInvalidAmount});
   QVERIFY(SameBytes(*ReadCategory(QStringLiteral("Rent")), *before));
   QCOMPARE(FieldText(window, cat::kStatsLastMonthId), QStringLiteral("77.00"));
   QVERIFY(probe.received.empty());
   // Nothing of the cancelled change stays behind: the next adjustment goes through.
-  QVERIFY(vortest::RunWithModal([&] { window->onCommand(cat::kAdjustLastMonthCommand); },
+  QVERIFY(vortest::RunWithModal([&] { window->onCommand(cat::kAdjustLastMonth); },
                                 Answer(nullptr, QStringLiteral("78"))));
   QCOMPARE(ReadCategory(QStringLiteral("Rent"))->lastMonthTotal, 78.0);
   QCOMPARE(ReadCategory(QStringLiteral("Rent"))->changeCount, int16_t{2});
@@ -248,7 +248,7 @@ void CategoryStatisticsTest::adjustRefusedWhenTheCategoryChangedElsewhere() {
   const auto changed = ReadCategory(QStringLiteral("Rent"));
   // No input box may show: a script waits briefly to catch one.
   vortest::ModalScript noBox(Answer(nullptr, QStringLiteral("100")), 300);
-  window->onCommand(cat::kAdjustThisMonthCommand);
+  window->onCommand(cat::kAdjustThisMonth);
   QVERIFY(!noBox.Ran());
   QCOMPARE(Messages(), std::vector<int>{vor::text::kFileUpdateConcurrencyError});
   QVERIFY(SameBytes(*ReadCategory(QStringLiteral("Rent")), *changed));
@@ -257,7 +257,7 @@ void CategoryStatisticsTest::adjustRefusedWhenTheCategoryChangedElsewhere() {
 void CategoryStatisticsTest::adjustWithNothingShownSaysSo() {
   auto* window = OpenWindow();
   vortest::ModalScript noBox(Answer(nullptr, QStringLiteral("100")), 300);
-  window->onCommand(cat::kAdjustThisYearCommand);
+  window->onCommand(cat::kAdjustThisYear);
   QVERIFY(!noBox.Ran());
   QCOMPARE(Messages(), std::vector<int>{cat::kTextNothingSelected});
 }
@@ -269,9 +269,8 @@ void CategoryStatisticsTest::withoutTheUpdateRightOnlyLookingIsAllowed() {
   const auto before = ReadCategory(QStringLiteral("Rent"));
   store_->document().currentCategory = QStringLiteral("Rent");
   auto* window = OpenWindow();
-  for (int command :
-       {cat::kAdjustThisMonthCommand, cat::kAdjustLastMonthCommand, cat::kAdjustThisYearCommand,
-        cat::kAdjustLastYearCommand, cmd::kDeleteRecord}) {
+  for (int command : {cat::kAdjustThisMonth, cat::kAdjustLastMonth, cat::kAdjustThisYear,
+                      cat::kAdjustLastYear, cmd::kDeleteRecord}) {
     QVERIFY2(window->handlesCommand(command), qPrintable(QString::number(command)));
     QVERIFY2(!window->commandEnabled(command), qPrintable(QString::number(command)));
   }
@@ -281,7 +280,7 @@ void CategoryStatisticsTest::withoutTheUpdateRightOnlyLookingIsAllowed() {
     QVERIFY2(window->commandEnabled(command), qPrintable(QString::number(command)));
   }
   vortest::ModalScript noBox(Answer(nullptr, QStringLiteral("100")), 300);
-  window->onCommand(cat::kAdjustThisMonthCommand);
+  window->onCommand(cat::kAdjustThisMonth);
   window->onCommand(cmd::kDeleteRecord);
   QVERIFY(!noBox.Ran());
   QVERIFY(Messages().empty());

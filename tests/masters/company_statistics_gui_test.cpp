@@ -210,19 +210,19 @@ void CompanyStatisticsTest::AdjustRows() {
   };
   row("this month total", ids::kAdjustThisMonth, ids::kThisMonth,
       offsetof(CompanyRecord, thisMonthTotal), kAmountField, "45.00", "12a",
-      ids::kInvalidAmountText, "1,234.50", 1234.50, "1,234.50");
+      vor::text::kInvalidAmount, "1,234.50", 1234.50, "1,234.50");
   row("last month total", ids::kAdjustLastMonth, ids::kLastMonth,
       offsetof(CompanyRecord, lastMonthTotal), kAmountField, "44.00", "-5.00",
-      ids::kInvalidAmountText, "0", 0.0, "0.00");
+      vor::text::kInvalidAmount, "0", 0.0, "0.00");
   row("this year total", ids::kAdjustThisYear, ids::kThisYear,
       offsetof(CompanyRecord, thisYearTotal), kAmountField, "1,500.00", "10000000",
-      ids::kInvalidAmountText, "2000", 2000.0, "2,000.00");
+      vor::text::kInvalidAmount, "2000", 2000.0, "2,000.00");
   row("last year total", ids::kAdjustLastYear, ids::kLastYear,
       offsetof(CompanyRecord, lastYearTotal), kAmountField, "1,480.25", "abc",
-      ids::kInvalidAmountText, "999.99", 999.99, "999.99");
+      vor::text::kInvalidAmount, "999.99", 999.99, "999.99");
   row("current due amount", ids::kAdjustCurrentDueAmount, ids::kCurrentDueAmount,
       offsetof(CompanyRecord, currentDueAmount), kAmountField, "88.20", "1.2.3",
-      ids::kInvalidAmountText, "75.25", 75.25, "75.25");
+      vor::text::kInvalidAmount, "75.25", 75.25, "75.25");
   row("current due date", ids::kAdjustCurrentDueDate, ids::kCurrentDueDate,
       offsetof(CompanyRecord, currentDueDate), kDateField, "03/15/1994", "13/40/1994",
       ids::kInvalidDateText, "7/4/1993", Day(7, 4, 1993), "07/04/1993");
@@ -231,7 +231,7 @@ void CompanyStatisticsTest::AdjustRows() {
       "17", 17, "17");
   row("disputed amount", ids::kAdjustDisputedAmount, ids::kDisputedAmount,
       offsetof(CompanyRecord, disputedAmount), kAmountField, "12.00", "twelve",
-      ids::kInvalidAmountText, "30.10", 30.10, "30.10");
+      vor::text::kInvalidAmount, "30.10", 30.10, "30.10");
   row("disputed date", ids::kAdjustDisputedDate, ids::kDisputedDate,
       offsetof(CompanyRecord, disputedDate), kDateField, "02/01/1994", "2/30/1994",
       ids::kInvalidDateText, "12/31/1995", Day(12, 31, 1995), "12/31/1995");

@@ -323,7 +323,7 @@ void RecordWindowTest::anAdjustmentInTheStatisticsWindowReloadsTheInformationWin
   QVERIFY(Write(Category(QStringLiteral("Rent"), QStringLiteral("Apartment"))));
   auto* information = OpenWindow<CVor1Form>();
   auto* statistics = OpenWindow<CVor2Form>();
-  QVERIFY(vortest::RunWithModal([&] { statistics->onCommand(cat::kAdjustThisMonthCommand); },
+  QVERIFY(vortest::RunWithModal([&] { statistics->onCommand(cat::kAdjustThisMonth); },
                                 [](QDialog& box) {
                                   auto* value = box.findChild<QLineEdit*>(QStringLiteral("c8102"));
                                   value->setText(QStringLiteral("75"));
@@ -378,7 +378,7 @@ void RecordWindowTest::peerLockingReadRefusedWhileTheWindowHoldsTheRecord() {
 
   // The adjustment holds the record locked while its input box is open.
   QStringList whileHeld;
-  QVERIFY(vortest::RunWithModal([&] { window->onCommand(cat::kAdjustThisMonthCommand); },
+  QVERIFY(vortest::RunWithModal([&] { window->onCommand(cat::kAdjustThisMonth); },
                                 [&](QDialog& box) {
                                   whileHeld = RunPeer(store_->path(), {"readlock", "Rent"});
                                   box.findChild<QPushButton*>(QStringLiteral("c2"))->click();
