@@ -40,7 +40,7 @@ CVor45Dialog::CVor45Dialog(CVorDoc& document, QWidget* owner)
   setWindowTitle(LoadText(vor::window::kCategorySummarization));
 
   // A control's label is the text of its id; its accessible name the label's words alone.
-  auto labelled = [this](auto* control, int id) {
+  auto labelled = [](auto* control, int id) {
     control->setText(LoadText(id));
     return Named(control, id, Plain(control->text()).trimmed());
   };
