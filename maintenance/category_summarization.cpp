@@ -12,7 +12,9 @@
 
 #include "maintenance/summarize.h"
 #include "resources/command_ids.h"
+#include "resources/commands.h"
 #include "resources/strings.h"
+#include "shell/control_names.h"
 #include "shell/conversions.h"
 #include "shell/help_window.h"
 #include "shell/messages.h"
@@ -22,12 +24,10 @@ namespace {
 
 using namespace vor::summarization;
 
-template <typename Widget>
-Widget* Named(Widget* widget, int id, const QString& accessibleName) {
-  widget->setObjectName(QStringLiteral("c%1").arg(id));
-  widget->setAccessibleName(accessibleName);
-  return widget;
-}
+using vor::CommandName;
+using vor::Named;
+using vor::Plain;
+using vor::command::CommandWords;
 
 }  // namespace
 
@@ -35,16 +35,18 @@ CVor45Dialog::CVor45Dialog(CVorDoc& document, QWidget* owner)
     : QDialog(owner),
       document_(document),
       today_(TodayDayNumber()),
-      activityName_(LoadText(kTextActivityName, "Category Summarization")) {
+      activityName_(LoadText(kTextActivityName)) {
   setObjectName(QStringLiteral("d%1").arg(vor::window::kCategorySummarization));
-  setWindowTitle(QStringLiteral("Summarize Categories"));
+  setWindowTitle(LoadText(vor::window::kCategorySummarization));
 
-  singleLevel_ = Named(new QRadioButton(QStringLiteral("&Single Level "), this), kSingleLevelId,
-                       QStringLiteral("Single Level"));
-  multipleLevels_ = Named(new QRadioButton(QStringLiteral("&Multiple Levels "), this),
-                          kMultipleLevelsId, QStringLiteral("Multiple Levels"));
-  summarizeBudgets_ = Named(new QCheckBox(QStringLiteral("Summarize &Budgets"), this),
-                            kSummarizeBudgetsId, QStringLiteral("Summarize Budgets"));
+  // A control's label is the text of its id; its accessible name the label's words alone.
+  auto labelled = [](auto* control, int id) {
+    control->setText(LoadText(id));
+    return Named(control, id, Plain(control->text()).trimmed());
+  };
+  singleLevel_ = labelled(new QRadioButton(this), kSingleLevelId);
+  multipleLevels_ = labelled(new QRadioButton(this), kMultipleLevelsId);
+  summarizeBudgets_ = labelled(new QCheckBox(this), kSummarizeBudgetsId);
   singleLevel_->setChecked(true);
   summarizeBudgets_->setChecked(true);
 
@@ -67,14 +69,14 @@ CVor45Dialog::CVor45Dialog(CVorDoc& document, QWidget* owner)
   // The dialog's own menu ("VOR45MENU"): two commands right on the bar.
   auto* menuBar = new QMenuBar(this);
   menuBar->setObjectName(QStringLiteral("VOR45MENU"));
-  QAction* clear = menuBar->addAction(QStringLiteral("&Clear Fields"));
-  clear->setObjectName(QStringLiteral("cmd%1").arg(vor::command::kClearFields));
+  QAction* clear = menuBar->addAction(CommandWords(vor::command::kClearFields));
+  clear->setObjectName(CommandName(vor::command::kClearFields));
   connect(clear, &QAction::triggered, this, [this] { ClearFields(); });
-  QAction* stuck = menuBar->addAction(QStringLiteral("&I'm Stuck"));
-  stuck->setObjectName(QStringLiteral("cmd%1").arg(vor::command::kHelpThisWindow));
+  QAction* stuck = menuBar->addAction(CommandWords(vor::command::kHelpThisWindow));
+  stuck->setObjectName(CommandName(vor::command::kHelpThisWindow));
   connect(stuck, &QAction::triggered, this, [this] { vor::HelpWindow::Show(this, kHelpTopic); });
   auto* helpKey = new QAction(this);
-  helpKey->setShortcut(QKeySequence(Qt::Key_F1));
+  helpKey->setShortcuts(vor::command::CommandKeys(vor::command::kHelpThisWindow));
   connect(helpKey, &QAction::triggered, stuck, &QAction::trigger);
   addAction(helpKey);
 

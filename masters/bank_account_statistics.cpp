@@ -20,6 +20,7 @@
 #include "masters/form_layout.h"
 #include "masters/statistics_ids.h"
 #include "resources/command_ids.h"
+#include "resources/string_ids.h"
 #include "resources/strings.h"
 #include "shell/conversions.h"
 #include "shell/record_text.h"
@@ -28,6 +29,7 @@
 namespace {
 
 using namespace vor::bank;
+using vor::text::kInvalidAmount;
 using namespace vor::form;
 namespace stats = vor::statistics;
 

@@ -128,7 +128,6 @@ inline constexpr int kAdjustBalancePrompt = 9259;
 inline constexpr int kAdjustCheckCaption = 9260;
 inline constexpr int kAdjustCheckPrompt = 9261;
 inline constexpr int kCheckNumberNotValid = 9262;
-inline constexpr int kAmountNotValid = 9218;  // shared with the other statistics windows
 
 // The record window messages of both windows.
 inline constexpr RecordMessages kBankMessages{.unsavedChanges = kInfoChanged,

@@ -3,6 +3,7 @@
 #define ORVANA_MASTERS_CATEGORY_IDS_H
 
 #include "masters/record_messages.h"
+#include "resources/command_ids.h"
 
 namespace vor::category {
 
@@ -63,10 +64,10 @@ inline constexpr int kStatsActivityDateId = 209;
 inline constexpr int kStatsActivityCheckId = 210;
 
 // Category Statistics: the "&Adjust" menu, one command per total.
-inline constexpr int kAdjustThisMonthCommand = 9047;
-inline constexpr int kAdjustLastMonthCommand = 9048;
-inline constexpr int kAdjustThisYearCommand = 9049;
-inline constexpr int kAdjustLastYearCommand = 9050;
+using vor::command::kAdjustLastMonth;
+using vor::command::kAdjustLastYear;
+using vor::command::kAdjustThisMonth;
+using vor::command::kAdjustThisYear;
 
 // Category Statistics: label texts (20000 and the control id), group titles and menu words.
 inline constexpr int kTextStatsNameLabel = 20201;            // "&Name"
@@ -103,7 +104,6 @@ inline constexpr int kTextNoPrevious = 9214;
 inline constexpr int kTextNoNext = 9215;
 inline constexpr int kTextAdjustCaption = 9216;  // "Adjust Category Statistics"
 inline constexpr int kTextAdjustPrompt = 9217;   // "Enter new total payment amount"
-inline constexpr int kTextInvalidAmount = 9218;  // "Input is not a valid amount"
 
 // The record window messages of both windows.
 inline constexpr RecordMessages kCategoryMessages{.unsavedChanges = kTextUnsavedChanges,

@@ -17,6 +17,7 @@
 #include "masters/form_layout.h"
 #include "masters/statistics_ids.h"
 #include "resources/command_ids.h"
+#include "resources/string_ids.h"
 #include "resources/strings.h"
 #include "shell/conversions.h"
 #include "shell/record_text.h"
@@ -38,10 +39,10 @@ AdjustRow TotalRow(int command, size_t offset) {
 }
 
 const AdjustRow kAdjustRows[] = {
-    TotalRow(kAdjustThisMonthCommand, offsetof(CategoryRecord, thisMonthTotal)),
-    TotalRow(kAdjustLastMonthCommand, offsetof(CategoryRecord, lastMonthTotal)),
-    TotalRow(kAdjustThisYearCommand, offsetof(CategoryRecord, thisYearTotal)),
-    TotalRow(kAdjustLastYearCommand, offsetof(CategoryRecord, lastYearTotal)),
+    TotalRow(kAdjustThisMonth, offsetof(CategoryRecord, thisMonthTotal)),
+    TotalRow(kAdjustLastMonth, offsetof(CategoryRecord, lastMonthTotal)),
+    TotalRow(kAdjustThisYear, offsetof(CategoryRecord, thisYearTotal)),
+    TotalRow(kAdjustLastYear, offsetof(CategoryRecord, lastYearTotal)),
 };
 
 // A display with room for widthChars characters.

@@ -4,6 +4,7 @@
 #define ORVANA_MASTERS_COMPANY_IDS_H
 
 #include "masters/record_messages.h"
+#include "resources/command_ids.h"
 
 namespace vor::company {
 
@@ -118,10 +119,10 @@ inline constexpr int kLastActivityDate = 513;
 inline constexpr int kLastActivityCheck = 514;
 
 // The Adjust commands.
-inline constexpr int kAdjustThisMonth = 9047;
-inline constexpr int kAdjustLastMonth = 9048;
-inline constexpr int kAdjustThisYear = 9049;
-inline constexpr int kAdjustLastYear = 9050;
+using vor::command::kAdjustLastMonth;
+using vor::command::kAdjustLastYear;
+using vor::command::kAdjustThisMonth;
+using vor::command::kAdjustThisYear;
 inline constexpr int kAdjustCurrentDueAmount = 550;
 inline constexpr int kAdjustCurrentDueDate = 551;
 inline constexpr int kAdjustCurrentDueCount = 552;
@@ -140,7 +141,6 @@ inline constexpr int kDisputedCaption = 9236;  // "Adjust Disputed Bills Info"
 inline constexpr int kDisputedAmountPrompt = 9237;
 inline constexpr int kDisputedDatePrompt = 9238;
 inline constexpr int kDisputedCountPrompt = 9239;
-inline constexpr int kInvalidAmountText = 9218;  // "Input is not a valid amount"
 inline constexpr int kInvalidDateText = 9263;    // "Input is not a valid date"
 inline constexpr int kInvalidNumberText = 9264;  // "Input is not a valid number"
 

@@ -20,6 +20,7 @@
 #include "masters/form_layout.h"
 #include "masters/statistics_ids.h"
 #include "resources/command_ids.h"
+#include "resources/string_ids.h"
 #include "resources/strings.h"
 #include "shell/conversions.h"
 #include "voriobt.h"

@@ -10,10 +10,6 @@
 
 namespace vor::form {
 
-QString ControlName(int id) { return QStringLiteral("c%1").arg(id); }
-
-QString Plain(const QString& text) { return QString(text).remove(QLatin1Char('&')); }
-
 QLabel* BuddyLabel(const QString& text, QWidget* buddy, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setBuddy(buddy);

@@ -5,25 +5,18 @@
 
 #include <QString>
 
+#include "shell/control_names.h"
+
 class QLabel;
 class QLineEdit;
 class QWidget;
 
 namespace vor::form {
 
-// The object name of the control with the given id: "c101".
-QString ControlName(int id);
-
-// A label's text without its mnemonic marker ("&Name" gives "Name"), for an accessible name.
-QString Plain(const QString& text);
-
-// Gives widget the object name of id and the accessible name; returns widget.
-template <typename Widget>
-Widget* Named(Widget* widget, int id, const QString& accessibleName) {
-  widget->setObjectName(ControlName(id));
-  widget->setAccessibleName(accessibleName);
-  return widget;
-}
+// The control names every window uses (shell/control_names.h).
+using vor::ControlName;
+using vor::Named;
+using vor::Plain;
 
 // A label whose mnemonic puts the focus on buddy; parent may be null when a layout takes it.
 QLabel* BuddyLabel(const QString& text, QWidget* buddy, QWidget* parent = nullptr);

@@ -53,6 +53,12 @@ inline constexpr int kPreviousRecord = 9044;
 inline constexpr int kNextRecord = 9045;
 inline constexpr int kLastRecord = 9046;
 
+// The Adjust commands of the statistics windows, one per total.
+inline constexpr int kAdjustThisMonth = 9047;
+inline constexpr int kAdjustLastMonth = 9048;
+inline constexpr int kAdjustThisYear = 9049;
+inline constexpr int kAdjustLastYear = 9050;
+
 // Keys of the accelerator table that reach the active window.
 inline constexpr int kPrint = 57607;
 inline constexpr int kUndo = 57643;

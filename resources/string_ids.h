@@ -25,6 +25,7 @@ inline constexpr int kReportDefinitionTitle = 19;
 // Status bar.
 inline constexpr int kUserPaneWidth = 9001;  // 25 blanks: only its length sizes the user pane
 inline constexpr int kBackupPane = 9002;     // "Backup", shown while the document is modified
+inline constexpr int kIdleMessage = 57345;   // "Ready", the message pane with no prompt to show
 
 // Texts the application loads once and hands to every window.
 inline constexpr int kYes = 9100;
@@ -102,6 +103,9 @@ inline constexpr int kFileRepositionError = 9177;
 inline constexpr int kFileStartError = 9178;
 inline constexpr int kFileBackupError = 9179;
 inline constexpr int kFileRestoreError = 9180;
+
+// The statistics windows' adjust boxes.
+inline constexpr int kInvalidAmount = 9218;  // "Input is not a valid amount"
 
 // Start-up and exit.
 inline constexpr int kBackupBeforeExit = 9181;

@@ -2,6 +2,7 @@
 #include "resources/strings.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 namespace vor {
@@ -9,10 +10,13 @@ namespace {
 
 // One text per number. A command's number carries its status-bar prompt where it has one; a
 // dialog's number its caption; a control's its label; menu commands without a prompt their menu
-// text. Commands whose menu text differs from window to window (Delete, Void, First, Previous,
-// Next, Last, Clear Fields) are worded by each window's own menu; the record windows' words are
-// patterns at the end of the table. The
+// text. The words of the other commands are in resources/commands.cpp; commands whose menu text
+// differs from window to window (Delete, Void, First, Previous, Next, Last, Clear Fields) have only
+// their prompt here, and the record windows' words are patterns near the end of the table. The
 // store's texts live in the store.
+//
+// Keep one entry per number; the order is free (new entries may go at the end): the lookup
+// sorts a copy of the table when the program is compiled.
 constexpr TextEntry kTexts[] = {
     {2, "The Orvana"},
     {3, "Category Information\nVORDOC\nOrvana Files"},
@@ -224,6 +228,9 @@ constexpr TextEntry kTexts[] = {
     {4200, "Roll Statistical Totals"},
     {4300, "Clear History File"},
     {4500, "Summarize Categories"},
+    {4501, "&Single Level "},
+    {4502, "&Multiple Levels "},
+    {4503, "Summarize &Budgets"},
     {8000, "Welcome to The Orvana"},
     {8001, "Name"},
     {8002, "Password"},
@@ -255,6 +262,11 @@ constexpr TextEntry kTexts[] = {
     {9027, "Restore &Security File"},
     {9028, "Roll statistical totals for a new month or year"},
     {9029, "Clear items from the history file"},
+    {9041, "Delete the selected record"},
+    {9043, "Select and load the first record"},
+    {9044, "Select and load the previous record"},
+    {9045, "Select and load the next record"},
+    {9046, "Select and load the last record"},
     {9047, "Total Activity &This Month"},
     {9048, "Total Activity &Last Month"},
     {9049, "Total Activity This &Year"},
@@ -749,10 +761,15 @@ constexpr TextEntry kTexts[] = {
     {20950, "Required Fields"},
     {20951, "Optional Fields"},
     {20952, "Access Required"},
+    {57345, "Ready"},
     {57606, "&Printer Setup"},
+    {57607, "Print"},
+    {57632, "Empty the fields for a new record"},
     {57643, "&Undo Last Clear"},
     {57664, "Display program information"},
     {57665, "Quit the application; prompts to backup files"},
+    {57680, "Move to the next part of the window"},
+    {57681, "Move to the previous part of the window"},
     {59392, "Show or hide the toolbar"},
     {59393, "Show or hide the status bar"},
     // The record windows' Edit menu (%1: the window's noun), nouns, buttons and the refusal of a
@@ -774,18 +791,26 @@ constexpr TextEntry kTexts[] = {
     {60114, "The signed-on user has no right to change these records"},
 };
 
-constexpr bool StrictlyIncreasing() {
-  for (std::size_t i = 1; i < std::size(kTexts); ++i) {
-    if (kTexts[i - 1].number >= kTexts[i].number) return false;
+constexpr std::array<TextEntry, std::size(kTexts)> SortedByNumber() {
+  std::array<TextEntry, std::size(kTexts)> sorted{};
+  std::copy(std::begin(kTexts), std::end(kTexts), sorted.begin());
+  std::sort(sorted.begin(), sorted.end(),
+            [](const TextEntry& a, const TextEntry& b) { return a.number < b.number; });
+  return sorted;
+}
+constexpr std::array<TextEntry, std::size(kTexts)> kSortedTexts = SortedByNumber();
+
+constexpr bool OneEntryPerNumber() {
+  for (std::size_t i = 1; i < kSortedTexts.size(); ++i) {
+    if (kSortedTexts[i - 1].number == kSortedTexts[i].number) return false;
   }
   return true;
 }
-static_assert(StrictlyIncreasing(),
-              "the lookup is a binary search: keep one entry per number, sorted");
+static_assert(OneEntryPerNumber(), "two texts of the string table have the same number");
 
 }  // namespace
 
-std::span<const TextEntry> StringTable() { return kTexts; }
+std::span<const TextEntry> StringTable() { return kSortedTexts; }
 
 }  // namespace vor
 

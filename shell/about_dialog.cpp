@@ -64,7 +64,7 @@ QIcon ProgramIcon() {
 
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("d%1").arg(window::kAbout));
-  const QString caption = LoadText(window::kAbout, "About The Orvana");
+  const QString caption = LoadText(window::kAbout);
   setWindowTitle(caption);
   setAccessibleName(caption);
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);

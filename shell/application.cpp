@@ -15,9 +15,7 @@
 
 namespace {
 
-QString ShortText(int number, const char* fallback, int maxLength) {
-  return LoadText(number, fallback).left(maxLength);
-}
+QString ShortText(int number, int maxLength) { return LoadText(number).left(maxLength); }
 
 void ApplyLookAndFeel() {
   QApplication::setStyle(QStringLiteral("Fusion"));
@@ -54,11 +52,11 @@ class WaitCursor {
 
 ApplicationTexts LoadApplicationTexts() {
   ApplicationTexts texts;
-  texts.yes = ShortText(vor::text::kYes, "Yes", 4);
-  texts.no = ShortText(vor::text::kNo, "No", 4);
-  texts.bank = ShortText(vor::text::kBank, "Bank", 9);
-  texts.cash = ShortText(vor::text::kCash, "Cash", 9);
-  texts.noCategory = ShortText(vor::text::kNoCategory, "No Category", 30);
+  texts.yes = ShortText(vor::text::kYes, 4);
+  texts.no = ShortText(vor::text::kNo, 4);
+  texts.bank = ShortText(vor::text::kBank, 9);
+  texts.cash = ShortText(vor::text::kCash, 9);
+  texts.noCategory = ShortText(vor::text::kNoCategory, 30);
   return texts;
 }
 

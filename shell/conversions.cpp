@@ -84,9 +84,9 @@ QString CheckKeyText(int16_t bankId, int32_t checkNumber) {
     return QString::number(bankId) + QLatin1Char('-') + QString::number(checkNumber);
   }
   if (bankId != 0) {
-    return LoadText(vor::text::kBank, "Bank") + QLatin1Char(' ') + QString::number(bankId);
+    return LoadText(vor::text::kBank) + QLatin1Char(' ') + QString::number(bankId);
   }
-  if (checkNumber == 0) return LoadText(vor::text::kCash, "Cash");
+  if (checkNumber == 0) return LoadText(vor::text::kCash);
   return QString();
 }
 

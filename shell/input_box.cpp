@@ -11,6 +11,7 @@
 
 #include "resources/command_ids.h"
 #include "resources/strings.h"
+#include "shell/control_names.h"
 #include "shell/presenter.h"
 
 namespace {
@@ -18,7 +19,7 @@ namespace {
 // Wide enough for a date range or an amount with room to spare, without filling the screen.
 constexpr int kFieldWidthInCharacters = 32;
 
-QString ControlName(int id) { return QStringLiteral("c%1").arg(id); }
+using vor::ControlName;
 
 int ShowInputBox(QWidget* owner, const QString& caption, const QString& prompt, QString* value,
                  int maximumLength) {

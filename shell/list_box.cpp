@@ -5,6 +5,7 @@
 
 #include "resources/command_ids.h"
 #include "resources/strings.h"
+#include "shell/control_names.h"
 #include "shell/conversions.h"
 #include "shell/presenter.h"
 #include "shell/record_text.h"
@@ -20,7 +21,7 @@ constexpr int16_t kFullRecord = 0;
 constexpr int16_t kKeyOnly = 1;
 constexpr int16_t kFound = 0;
 
-QString ControlName(int id) { return QStringLiteral("c%1").arg(id); }
+using vor::ControlName;
 
 QStringList CategoryChoices() {
   QStringList names;

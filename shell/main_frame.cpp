@@ -19,10 +19,12 @@
 #include <vector>
 
 #include "resources/command_ids.h"
+#include "resources/commands.h"
 #include "resources/string_ids.h"
 #include "resources/strings.h"
 #include "shell/about_dialog.h"
 #include "shell/child_frame.h"
+#include "shell/control_names.h"
 #include "shell/document.h"
 #include "shell/help_window.h"
 #include "shell/view.h"
@@ -43,14 +45,12 @@ enum class Kind {
   View,        // the active window's command: its commandEnabled() and onCommand()
 };
 
+// What a command does. Its words, keys and prompt are the resources' (resources/commands.h).
 struct Command {
   int id;
   Kind kind;
-  const char* text;    // menu text; for View commands without a menu, the toolbar's wording
-  bool textFromTable;  // the string table holds the menu text under the command's number
-  const char* prompt;  // the status bar prompt when the table has none for the number
-  int right = -1;      // OpenWindow: the canAccess entry
-  int target = 0;      // OpenWindow, Dialog: the template number
+  int right = -1;                       // OpenWindow: the canAccess entry
+  int target = 0;                       // OpenWindow, Dialog: the template number
   int16_t (*store)(int16_t) = nullptr;  // Backup, Restore
   bool clearsUser = false;              // Restore: nobody is signed on afterwards
 };
@@ -58,71 +58,55 @@ struct Command {
 // Every command of the main menu, the toolbar and the keys. A restore of the security data
 // clears the signed-on user, whose record may no longer exist or may have other rights.
 const Command kCommands[] = {
-    {cmd::kBackupAllFiles, Kind::Backup, "Backup &All Files", false,
-     "Backup all files to the backup directory", -1, 0, BKUPALLFILES},
-    {cmd::kBackupBankFile, Kind::Backup, "Backup &Bank File", true, "", -1, 0, BKUPBNK},
-    {cmd::kBackupCategoryFile, Kind::Backup, "Backup &Category File", true, "", -1, 0, BKUPCAT},
-    {cmd::kBackupCompanyFile, Kind::Backup, "Backup C&ompany File", true, "", -1, 0, BKUPVEN},
-    {cmd::kBackupFormFile, Kind::Backup, "Backup &Form File", true, "", -1, 0, BKUPFRM},
-    {cmd::kBackupHistoryFile, Kind::Backup, "Backup &History File", true, "", -1, 0, BKUPHST},
-    {cmd::kBackupInvoiceFile, Kind::Backup, "Backup &Invoice File", true, "", -1, 0, BKUPINV},
-    {cmd::kBackupReportFile, Kind::Backup, "Backup &Report File", true, "", -1, 0, BKUPRPT},
-    {cmd::kBackupSecurityFile, Kind::Backup, "Backup &Security File", true, "", -1, 0, BKUPSEC},
-    {cmd::kRestoreAllFiles, Kind::Restore, "Restore &All Files", false,
-     "Restore all files from the backup directory", -1, 0, RESTALLFILES, true},
-    {cmd::kRestoreBankFile, Kind::Restore, "Restore &Bank File", true, "", -1, 0, RESTBNK},
-    {cmd::kRestoreCategoryFile, Kind::Restore, "Restore &Category File", true, "", -1, 0, RESTCAT},
-    {cmd::kRestoreCompanyFile, Kind::Restore, "Restore C&ompany File", true, "", -1, 0, RESTVEN},
-    {cmd::kRestoreFormFile, Kind::Restore, "Restore &Form File", true, "", -1, 0, RESTFRM},
-    {cmd::kRestoreHistoryFile, Kind::Restore, "Restore &History File", true, "", -1, 0, RESTHST},
-    {cmd::kRestoreInvoiceFile, Kind::Restore, "Restore &Invoice File", true, "", -1, 0, RESTINV},
-    {cmd::kRestoreReportFile, Kind::Restore, "Restore &Report File", true, "", -1, 0, RESTRPT},
-    {cmd::kRestoreSecurityFile, Kind::Restore, "Restore &Security File", true, "", -1, 0, RESTSEC,
-     true},
-    {cmd::kRollStatisticalTotals, Kind::Dialog, "Roll &Statistical Totals...", false,
-     "Roll statistical totals for a new month or year", -1, win::kRollTotals},
-    {cmd::kClearHistoryFile, Kind::Dialog, "&Clear History File...", false,
-     "Clear items from the history file", -1, win::kClearHistory},
-    {cmd::kSignOn, Kind::Frame, "&Sign On...", false, "Signon as a different user"},
-    {cmd::kExit, Kind::Frame, "E&xit", false, "Quit the application; prompts to backup files"},
-    {cmd::kViewBankAccounts, Kind::OpenWindow, "&Bank Accounts...", false,
-     "Work with bank accounts", vor::right::kBankAccount, win::kBankAccountInformation},
-    {cmd::kViewCategories, Kind::OpenWindow, "&Category Information...", false,
-     "Work with budget categories", vor::right::kCategory, win::kCategoryInformation},
-    {cmd::kViewCompanies, Kind::OpenWindow, "C&ompany Information...", false,
-     "Work with companies you pay", vor::right::kCompany, win::kCompanyInformation},
-    {cmd::kViewCheckRegister, Kind::OpenWindow, "C&heck Register...", false,
-     "Work with your check register", vor::right::kCheckRegister, win::kCheckRegister},
-    {cmd::kViewEnterBills, Kind::OpenWindow, "&Enter Bills...", false, "Enter new bills",
-     vor::right::kEnterBills, win::kEnterBill},
-    {cmd::kViewPayBills, Kind::OpenWindow, "&Pay Bills...", false, "Pay bills that are due",
-     vor::right::kPayBills, win::kPayBills},
-    {cmd::kViewUserSecurity, Kind::OpenWindow, "&User Security...", false,
-     "Work with user security", vor::right::kUserSecurity, win::kUserSecurity},
+    {cmd::kBackupAllFiles, Kind::Backup, -1, 0, BKUPALLFILES},
+    {cmd::kBackupBankFile, Kind::Backup, -1, 0, BKUPBNK},
+    {cmd::kBackupCategoryFile, Kind::Backup, -1, 0, BKUPCAT},
+    {cmd::kBackupCompanyFile, Kind::Backup, -1, 0, BKUPVEN},
+    {cmd::kBackupFormFile, Kind::Backup, -1, 0, BKUPFRM},
+    {cmd::kBackupHistoryFile, Kind::Backup, -1, 0, BKUPHST},
+    {cmd::kBackupInvoiceFile, Kind::Backup, -1, 0, BKUPINV},
+    {cmd::kBackupReportFile, Kind::Backup, -1, 0, BKUPRPT},
+    {cmd::kBackupSecurityFile, Kind::Backup, -1, 0, BKUPSEC},
+    {cmd::kRestoreAllFiles, Kind::Restore, -1, 0, RESTALLFILES, true},
+    {cmd::kRestoreBankFile, Kind::Restore, -1, 0, RESTBNK},
+    {cmd::kRestoreCategoryFile, Kind::Restore, -1, 0, RESTCAT},
+    {cmd::kRestoreCompanyFile, Kind::Restore, -1, 0, RESTVEN},
+    {cmd::kRestoreFormFile, Kind::Restore, -1, 0, RESTFRM},
+    {cmd::kRestoreHistoryFile, Kind::Restore, -1, 0, RESTHST},
+    {cmd::kRestoreInvoiceFile, Kind::Restore, -1, 0, RESTINV},
+    {cmd::kRestoreReportFile, Kind::Restore, -1, 0, RESTRPT},
+    {cmd::kRestoreSecurityFile, Kind::Restore, -1, 0, RESTSEC, true},
+    {cmd::kRollStatisticalTotals, Kind::Dialog, -1, win::kRollTotals},
+    {cmd::kClearHistoryFile, Kind::Dialog, -1, win::kClearHistory},
+    {cmd::kSignOn, Kind::Frame},
+    {cmd::kExit, Kind::Frame},
+    {cmd::kViewBankAccounts, Kind::OpenWindow, vor::right::kBankAccount,
+     win::kBankAccountInformation},
+    {cmd::kViewCategories, Kind::OpenWindow, vor::right::kCategory, win::kCategoryInformation},
+    {cmd::kViewCompanies, Kind::OpenWindow, vor::right::kCompany, win::kCompanyInformation},
+    {cmd::kViewCheckRegister, Kind::OpenWindow, vor::right::kCheckRegister, win::kCheckRegister},
+    {cmd::kViewEnterBills, Kind::OpenWindow, vor::right::kEnterBills, win::kEnterBill},
+    {cmd::kViewPayBills, Kind::OpenWindow, vor::right::kPayBills, win::kPayBills},
+    {cmd::kViewUserSecurity, Kind::OpenWindow, vor::right::kUserSecurity, win::kUserSecurity},
     // The run-reports window waits for its report engine: no right opens it.
-    {cmd::kViewRunReports, Kind::OpenWindow, "&Run Reports...", false, "Run standard reports", -1,
-     win::kRunReports},
-    {cmd::kViewToolbar, Kind::Frame, "&Toolbar", false, "Show or hide the toolbar"},
-    {cmd::kViewStatusBar, Kind::Frame, "&Status Bar", false, "Show or hide the status bar"},
-    {cmd::kHelpThisWindow, Kind::Frame, "&I'm Stuck\tF1", false,
-     "Show help information about the current window"},
-    {cmd::kHelpContents, Kind::Frame, "&Help Contents\tShift+F1", false,
-     "Show the help information contents"},
-    {cmd::kAbout, Kind::Frame, "&About The Orvana", false, "Display program information"},
+    {cmd::kViewRunReports, Kind::OpenWindow, -1, win::kRunReports},
+    {cmd::kViewToolbar, Kind::Frame},
+    {cmd::kViewStatusBar, Kind::Frame},
+    {cmd::kHelpThisWindow, Kind::Frame},
+    {cmd::kHelpContents, Kind::Frame},
+    {cmd::kAbout, Kind::Frame},
     // The record commands: each window words them after its file in its own menu.
-    {cmd::kClearFields, Kind::View, "&Clear Fields", false, "Empty the fields for a new record"},
-    {cmd::kDeleteRecord, Kind::View, "&Delete Record", false, "Delete the selected record"},
-    {cmd::kFirstRecord, Kind::View, "&First Record", false, "Select and load the first record"},
-    {cmd::kPreviousRecord, Kind::View, "&Previous Record", false,
-     "Select and load the previous record"},
-    {cmd::kNextRecord, Kind::View, "&Next Record", false, "Select and load the next record"},
-    {cmd::kLastRecord, Kind::View, "&Last Record", false, "Select and load the last record"},
+    {cmd::kClearFields, Kind::View},
+    {cmd::kDeleteRecord, Kind::View},
+    {cmd::kFirstRecord, Kind::View},
+    {cmd::kPreviousRecord, Kind::View},
+    {cmd::kNextRecord, Kind::View},
+    {cmd::kLastRecord, Kind::View},
     // Keys of the accelerator table that only windows answer.
-    {cmd::kPrint, Kind::View, "&Print", false, "Print"},
-    {cmd::kUndo, Kind::View, "&Undo", false, "Undo the last change"},
-    {cmd::kNextPane, Kind::View, "Next Pane", false, "Move to the next part of the window"},
-    {cmd::kPreviousPane, Kind::View, "Previous Pane", false,
-     "Move to the previous part of the window"},
+    {cmd::kPrint, Kind::View},
+    {cmd::kUndo, Kind::View},
+    {cmd::kNextPane, Kind::View},
+    {cmd::kPreviousPane, Kind::View},
 };
 
 const Command* FindCommand(int id) {
@@ -132,32 +116,11 @@ const Command* FindCommand(int id) {
   return nullptr;
 }
 
-// The accelerator table.
-struct Key {
-  int id;
-  QKeySequence sequence;
-};
-const std::vector<Key>& Keys() {
-  static const std::vector<Key> keys = {
-      {cmd::kClearFields, QKeySequence(Qt::CTRL | Qt::Key_C)},
-      {cmd::kPrint, QKeySequence(Qt::CTRL | Qt::Key_P)},
-      {cmd::kUndo, QKeySequence(Qt::CTRL | Qt::Key_Z)},
-      {cmd::kUndo, QKeySequence(Qt::ALT | Qt::Key_Backspace)},
-      {cmd::kNextPane, QKeySequence(Qt::Key_F6)},
-      {cmd::kPreviousPane, QKeySequence(Qt::SHIFT | Qt::Key_F6)},
-      {cmd::kPreviousRecord, QKeySequence(Qt::Key_F7)},
-      {cmd::kFirstRecord, QKeySequence(Qt::SHIFT | Qt::Key_F7)},
-      {cmd::kNextRecord, QKeySequence(Qt::Key_F8)},
-      {cmd::kLastRecord, QKeySequence(Qt::SHIFT | Qt::Key_F8)},
-      {cmd::kHelpThisWindow, QKeySequence(Qt::Key_F1)},
-      {cmd::kHelpContents, QKeySequence(Qt::SHIFT | Qt::Key_F1)},
-  };
-  return keys;
-}
-
 bool FrameServesKey(const QKeySequence& sequence) {
-  for (const Key& key : Keys()) {
-    if (key.sequence == sequence) return true;
+  for (const cmd::AcceleratorKey& key : cmd::AcceleratorTable()) {
+    if (QKeySequence(QString::fromLatin1(key.key), QKeySequence::PortableText) == sequence) {
+      return true;
+    }
   }
   return false;
 }
@@ -199,10 +162,8 @@ constexpr ToolbarIcon kToolbarIcons[] = {
     {cmd::kHelpThisWindow, "help-contextual", QStyle::SP_MessageBoxQuestion},
 };
 
-constexpr char kIdleMessage[] = "Ready";
 constexpr int kToolbarIconSize = 22;
 constexpr int kPanePadding = 6;
-constexpr int kUserPaneCharacters = 25;  // when text 9001 is missing
 
 // A menu text as plain words: no '&' marks, no key after a tab, no trailing dots.
 QString PlainText(QString text) {
@@ -211,17 +172,6 @@ QString PlainText(QString text) {
   text.remove(QLatin1Char('&'));
   if (text.endsWith(QLatin1String("..."))) text.chop(3);
   return text;
-}
-
-QString MenuText(const Command& command) {
-  return command.textFromTable ? LoadText(command.id, command.text)
-                               : QString::fromUtf8(command.text);
-}
-
-// The prompt of a command is the table's text of its number; where the table holds a menu text
-// there, that text without its marks.
-QString PromptText(const Command& command) {
-  return PlainText(LoadText(command.id, *command.prompt != 0 ? command.prompt : command.text));
 }
 
 }  // namespace
@@ -238,11 +188,13 @@ struct CMainFrame::Impl : QObject {
     if (widget->window() != &frame) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     const QKeySequence pressed(key->keyCombination());
-    for (const Key& entry : Keys()) {
-      if (entry.sequence != pressed) continue;
-      const Command* command = FindCommand(entry.id);
+    for (const cmd::AcceleratorKey& entry : cmd::AcceleratorTable()) {
+      if (QKeySequence(QString::fromLatin1(entry.key), QKeySequence::PortableText) != pressed) {
+        continue;
+      }
+      const Command* command = FindCommand(entry.commandId);
       if (command == nullptr || command->kind != Kind::View) continue;
-      QAction* action = frame.action(entry.id);
+      QAction* action = frame.action(entry.commandId);
       if (action == nullptr || !action->isEnabled()) continue;
       key->ignore();
       return true;
@@ -301,7 +253,7 @@ CMainFrame::CMainFrame(CVorDoc& document, WindowCatalog catalog, QWidget* parent
   Impl& d = *impl_;
   d.catalog = std::move(catalog);
   setObjectName(QStringLiteral("mainFrame"));
-  const QString title = LoadText(vor::text::kProgramTitle, "The Orvana");
+  const QString title = LoadText(vor::text::kProgramTitle);
   setWindowTitle(title);
   setAccessibleName(title);
   setWindowIcon(vor::ProgramIcon());
@@ -318,20 +270,16 @@ CMainFrame::CMainFrame(CVorDoc& document, WindowCatalog catalog, QWidget* parent
   // The commands. Every one is an action of the frame, so that its key works wherever the focus
   // is in the frame; the menus and the toolbar show the same actions.
   for (const Command& command : kCommands) {
-    auto* action = new QAction(MenuText(command), this);
-    action->setObjectName(QStringLiteral("cmd%1").arg(command.id));
-    action->setStatusTip(PromptText(command));
-    action->setToolTip(PlainText(MenuText(command)));
-    action->setIconText(PlainText(MenuText(command)));
+    auto* action = new QAction(cmd::CommandMenuText(command.id), this);
+    action->setObjectName(vor::CommandName(command.id));
+    action->setStatusTip(cmd::CommandPrompt(command.id));
+    action->setToolTip(PlainText(cmd::CommandWords(command.id)));
+    action->setIconText(PlainText(cmd::CommandWords(command.id)));
     if (command.id == cmd::kViewToolbar || command.id == cmd::kViewStatusBar) {
       action->setCheckable(true);
       action->setChecked(true);
     }
-    QList<QKeySequence> shortcuts;
-    for (const Key& key : Keys()) {
-      if (key.id == command.id) shortcuts.append(key.sequence);
-    }
-    action->setShortcuts(shortcuts);
+    action->setShortcuts(cmd::CommandKeys(command.id));
     const int id = command.id;
     connect(action, &QAction::triggered, &d, [this, id] { RunCommand(id); });
     addAction(action);
@@ -452,7 +400,7 @@ CMainFrame::CMainFrame(CVorDoc& document, WindowCatalog catalog, QWidget* parent
   status->setObjectName(QStringLiteral("statusBar"));
   status->setAccessibleName(tr("Status Bar"));
   status->setSizeGripEnabled(true);
-  d.messagePane = new QLabel(QString::fromLatin1(kIdleMessage), status);
+  d.messagePane = new QLabel(LoadText(vor::text::kIdleMessage), status);
   d.messagePane->setObjectName(QStringLiteral("messagePane"));
   d.messagePane->setAccessibleName(tr("Message"));
   d.messagePane->setContentsMargins(kPanePadding, 0, kPanePadding, 0);
@@ -465,14 +413,13 @@ CMainFrame::CMainFrame(CVorDoc& document, WindowCatalog catalog, QWidget* parent
   d.userPane->setFrameShadow(QFrame::Sunken);
   {
     const int characters = static_cast<int>(LoadText(vor::text::kUserPaneWidth).size());
-    const int width = d.userPane->fontMetrics().averageCharWidth() *
-                      (characters > 0 ? characters : kUserPaneCharacters);
+    const int width = d.userPane->fontMetrics().averageCharWidth() * characters;
     d.userPane->setMinimumWidth(width + 2 * kPanePadding);
   }
   status->addPermanentWidget(d.userPane);
   d.backupPane = new QLabel(status);
   d.backupPane->setObjectName(QStringLiteral("backupPane"));
-  const QString backupText = LoadText(vor::text::kBackupPane, "Backup");
+  const QString backupText = LoadText(vor::text::kBackupPane);
   d.backupPane->setAccessibleName(backupText);
   d.backupPane->setContentsMargins(kPanePadding, 0, kPanePadding, 0);
   d.backupPane->setFrameShape(QFrame::StyledPanel);
@@ -690,21 +637,22 @@ void CMainFrame::Impl::AddWindowMenuItems(QMenu* menu,
     }
     QAction* entry = menu->addAction(item.text);
     entry->setObjectName(QStringLiteral("windowCmd%1").arg(item.commandId));
-    // The record commands' prompts are the frame's, whatever the window calls them.
-    QString prompt = LoadText(item.commandId);
-    const Command* known = FindCommand(item.commandId);
-    if (prompt.isEmpty() && known != nullptr) prompt = PromptText(*known);
-    entry->setStatusTip(PlainText(prompt));
-    if (!item.shortcut.isEmpty()) {
+    // The record commands' prompts are the program's, whatever the window calls them.
+    entry->setStatusTip(cmd::CommandPrompt(item.commandId));
+    // A command of the accelerator table shows its key, whether or not the window names it.
+    const QList<QKeySequence> tableKeys = cmd::CommandKeys(item.commandId);
+    const QKeySequence shortcut =
+        item.shortcut.isEmpty() && !tableKeys.isEmpty() ? tableKeys.first() : item.shortcut;
+    if (!shortcut.isEmpty()) {
       // The frame's own keys already reach the window; a second action on the same key would
       // make it ambiguous, so the menu only shows it.
-      if (FrameServesKey(item.shortcut)) {
+      if (FrameServesKey(shortcut)) {
         if (!item.text.contains(QLatin1Char('\t'))) {
           entry->setText(item.text + QLatin1Char('\t') +
-                         item.shortcut.toString(QKeySequence::NativeText));
+                         shortcut.toString(QKeySequence::NativeText));
         }
       } else {
-        entry->setShortcut(item.shortcut);
+        entry->setShortcut(shortcut);
       }
     }
     const int id = item.commandId;
@@ -748,7 +696,7 @@ void CMainFrame::RefreshCommands() {
   d.userPane->setEnabled(signedOn);
   d.userPane->setToolTip(signedOn ? tr("Signed on as %1").arg(name) : tr("Nobody is signed on"));
   const bool modified = document_.isModified();
-  d.backupPane->setText(modified ? LoadText(vor::text::kBackupPane, "Backup") : QString());
+  d.backupPane->setText(modified ? LoadText(vor::text::kBackupPane) : QString());
   d.backupPane->setEnabled(modified);
   d.backupPane->setToolTip(modified ? tr("Files have changed: a backup is recommended")
                                     : QString());

@@ -43,36 +43,34 @@ int Present(QWidget* owner, int textNumber, int secondTextNumber, QString captio
 
 int ConfirmMessage(QWidget* owner, int textNumber, vor::MessageButtons buttons,
                    const QString* extra) {
-  return Present(owner, textNumber, 0, LoadText(vor::text::kConfirmCaption, "Confirmation Message"),
+  return Present(owner, textNumber, 0, LoadText(vor::text::kConfirmCaption),
                  WithExtra(textNumber, "Unknown message", extra), vor::MessageIcon::Question,
                  buttons);
 }
 
 int ConfirmTexts(QWidget* owner, int textNumber, vor::MessageButtons buttons,
                  int secondTextNumber) {
-  return Present(owner, textNumber, secondTextNumber,
-                 LoadText(vor::text::kConfirmCaption, "Confirmation Message"),
+  return Present(owner, textNumber, secondTextNumber, LoadText(vor::text::kConfirmCaption),
                  TwoTexts(textNumber, "Unknown message", secondTextNumber),
                  vor::MessageIcon::Question, buttons);
 }
 
 int WarningMessage(QWidget* owner, int textNumber, vor::MessageButtons buttons,
                    int secondTextNumber) {
-  return Present(owner, textNumber, secondTextNumber,
-                 LoadText(vor::text::kWarningCaption, "Warning Message"),
+  return Present(owner, textNumber, secondTextNumber, LoadText(vor::text::kWarningCaption),
                  TwoTexts(textNumber, "Unknown warning", secondTextNumber),
                  vor::MessageIcon::Exclamation, buttons);
 }
 
 void InputErrorMessage(QWidget* owner, int textNumber, const QString* extra) {
-  Present(owner, textNumber, 0, LoadText(vor::text::kInputErrorCaption, "Input Error"),
+  Present(owner, textNumber, 0, LoadText(vor::text::kInputErrorCaption),
           WithExtra(textNumber, "Unknown error", extra), vor::MessageIcon::Exclamation,
           vor::MessageButtons::Ok);
 }
 
 void GeneralErrorMessage(QWidget* owner, int textNumber, vor::MessageButtons buttons,
                          const QString* extra) {
-  Present(owner, textNumber, 0, LoadText(vor::text::kGeneralErrorCaption, "General Error"),
+  Present(owner, textNumber, 0, LoadText(vor::text::kGeneralErrorCaption),
           WithExtra(textNumber, "Unknown error", extra), vor::MessageIcon::Exclamation, buttons);
 }
 

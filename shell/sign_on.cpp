@@ -15,6 +15,7 @@
 #include "resources/command_ids.h"
 #include "resources/string_ids.h"
 #include "resources/strings.h"
+#include "shell/control_names.h"
 #include "shell/conversions.h"
 #include "shell/document.h"
 #include "shell/messages.h"
@@ -25,11 +26,9 @@ namespace {
 
 using namespace vor::sign_on;
 
-QString ControlName(int id) { return QStringLiteral("c%1").arg(id); }
+using vor::ControlName;
 
-QString LabelText(int number, const char* fallback) {
-  return QLatin1Char('&') + LoadText(number, fallback);
-}
+QString LabelText(int number) { return QLatin1Char('&') + LoadText(number); }
 
 void ShowUserGone(QWidget* owner, const QString& name) {
   FileErrorMessage(owner, vor::text::kFileReadConcurrencyError, vor::text::kSecurityFileError,
@@ -50,7 +49,7 @@ bool SuperUserPasswordGiven() {
 CSignOnDialog::CSignOnDialog(QWidget* owner, HelpHandler help)
     : QDialog(owner), help_(std::move(help)) {
   setObjectName(QStringLiteral("d%1").arg(vor::window::kSignOn));
-  setWindowTitle(LoadText(kCaptionText, "Welcome to The Orvana"));
+  setWindowTitle(LoadText(kCaptionText));
 
   auto* group = new QGroupBox(tr("Please Sign On"), this);
   names_ = new QComboBox(group);
@@ -62,12 +61,12 @@ CSignOnDialog::CSignOnDialog(QWidget* owner, HelpHandler help)
   password_->setEchoMode(QLineEdit::Password);
   password_->setMaxLength(kPasswordLength);
 
-  auto* nameLabel = new QLabel(LabelText(kNameLabelText, "Name"), group);
+  auto* nameLabel = new QLabel(LabelText(kNameLabelText), group);
   nameLabel->setBuddy(names_);
-  auto* passwordLabel = new QLabel(LabelText(kPasswordLabelText, "Password"), group);
+  auto* passwordLabel = new QLabel(LabelText(kPasswordLabelText), group);
   passwordLabel->setBuddy(password_);
-  names_->setAccessibleName(LoadText(kNameLabelText, "Name"));
-  password_->setAccessibleName(LoadText(kPasswordLabelText, "Password"));
+  names_->setAccessibleName(LoadText(kNameLabelText));
+  password_->setAccessibleName(LoadText(kPasswordLabelText));
 
   auto* fields = new QFormLayout(group);
   fields->addRow(nameLabel, names_);

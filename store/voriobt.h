@@ -160,7 +160,9 @@ typedef struct InvoiceRecord {
   int16_t holdRemainder;    /* 1 = do not pay the undisputed remainder either */
   CategorySplit splits[4];  /* used slots first; slot 1 amount 0 = single category */
   Amount amountToPay;       /* amount selected in the pending check run; 0 = not selected */
-  int16_t selectionRound;   /* payment selection involving the bill (see the bill Parts) */
+  int16_t selectionRound;   /* 0 = in no payment selection; n > 0 = selected by selection n;
+                               -n = left out by selection n ("Do Not Pay"), or on a record of
+                               negative sequence, the pending copy selection n wrote */
   int16_t nextGenerated;    /* the recurrence of this bill is closed */
   int16_t changeCount;      /* update counter */
 } InvoiceRecord;

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -1312,15 +1313,45 @@ bool DeleteAllRecords(std::string* failure) {
   return true;
 }
 
-int Run(const std::string& directoryText, bool force, const std::optional<Calendar>& calendar,
-        std::string* message) {
+// The names in directory, a folder's with a trailing '/', sorted; empty when it cannot be read.
+std::vector<std::string> EntriesOf(const fs::path& directory) {
+  std::vector<std::string> names;
   std::error_code error;
-  fs::path directory = fs::absolute(directoryText, error).lexically_normal();
-  if (error || directoryText.empty()) {
-    *message = "cannot resolve the directory \"" + directoryText + "\"";
-    return kDemoFailed;
+  for (fs::directory_iterator entry(directory, error), end; !error && entry != end;
+       entry.increment(error)) {
+    std::string name = entry->path().filename().string();
+    if (entry->is_directory(error)) name += '/';
+    names.push_back(std::move(name));
   }
-  if (!directory.has_filename()) directory = directory.parent_path();  // "dir/" -> "dir"
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// What a run that did not write the demonstration left behind it in directory, which held the
+// entries before (sorted) or did not exist: "; nothing was written", else the new names. The
+// records themselves are never half-written: the run is one store transaction.
+std::string WhatWasWritten(const fs::path& directory, bool existed,
+                           const std::vector<std::string>& before) {
+  std::error_code error;
+  if (!existed && fs::exists(directory, error)) {
+    return "; this run made the directory " + directory.string();
+  }
+  std::vector<std::string> added;
+  const std::vector<std::string> after = EntriesOf(directory);
+  std::set_difference(after.begin(), after.end(), before.begin(), before.end(),
+                      std::back_inserter(added));
+  if (added.empty()) return "; nothing was written";
+  std::string text = "; this run wrote only ";
+  for (size_t index = 0; index < added.size(); ++index) {
+    if (index > 0) text += ", ";
+    text += added[index];
+  }
+  return text + " in " + directory.string();
+}
+
+int WriteInto(const fs::path& directory, bool force, const std::optional<Calendar>& calendar,
+              std::string* message) {
+  std::error_code error;
   const fs::path backup = directory / kBackupDirectoryName;
 
   if (!calendar) {
@@ -1363,19 +1394,38 @@ int Run(const std::string& directoryText, bool force, const std::optional<Calend
   if (AnyFileHoldsRecords()) {
     if (!force) {
       *message = "the data files in " + directory.string() +
-                 " already hold records; nothing was written (use --force to replace them)";
+                 " already hold records, left as they were (use --force to replace them)";
       return session.Finish(message) ? kDemoRefused : kDemoFailed;
     }
     if (!DeleteAllRecords(message)) return kDemoFailed;
   }
   const DataSet& set = builder.set();
   if (const char* failed = WriteSet(set)) {
-    *message = std::string("cannot write the records of ") + failed + "; nothing was written";
+    *message = std::string("cannot write the records of ") + failed + ", and no record changed";
     return kDemoFailed;
   }
   if (!session.Finish(message)) return kDemoFailed;
   *message = Summary(set, directory.string());
   return kDemoWritten;
+}
+
+// WriteInto the directory named, with what a failed or refused run left behind added to its
+// message: the settings file, the backup directory and the store's own files may be there
+// although no record was written.
+int Run(const std::string& directoryText, bool force, const std::optional<Calendar>& calendar,
+        std::string* message) {
+  std::error_code error;
+  fs::path directory = fs::absolute(directoryText, error).lexically_normal();
+  if (error || directoryText.empty()) {
+    *message = "cannot resolve the directory \"" + directoryText + "\"; nothing was written";
+    return kDemoFailed;
+  }
+  if (!directory.has_filename()) directory = directory.parent_path();  // "dir/" -> "dir"
+  const bool existed = fs::exists(directory, error);
+  const std::vector<std::string> before = EntriesOf(directory);
+  const int result = WriteInto(directory, force, calendar, message);
+  if (result != kDemoWritten) *message += WhatWasWritten(directory, existed, before);
+  return result;
 }
 
 }  // namespace

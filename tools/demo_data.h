@@ -41,7 +41,9 @@ inline constexpr int kDemoRefused = 2;  // the data files already held records a
 // The call changes the current directory and the store's message hook while it runs (error boxes
 // go to stderr, questions are answered OK); on return the previous current directory is back, the
 // store is stopped and its default hook installed. *message (when not null) receives a one-line
-// summary on success, else the reason of the refusal or failure.
+// summary on success, else the reason of the refusal or failure followed by what the run left in
+// directory all the same: "; nothing was written", or the names it added there (the settings
+// file, the backup directory, the store's own files), or that it made the directory.
 int WriteDemoData(const std::string& directory, bool force, std::string* message);
 
 // WriteDemoData with every date taken relative to the given day (month 1 to 12) instead of today,

@@ -25,6 +25,7 @@
 #include <string>
 #include <utility>
 
+#include "app/window_catalog.h"
 #include "demo_data.h"
 #include "maintenance/category_summarization.h"
 #include "maintenance/roll_totals.h"
@@ -46,7 +47,6 @@
 #include "shell/record_text.h"
 #include "shell/sign_on.h"
 #include "shell/view.h"
-#include "shell/window_catalog.h"
 #include "store/voriobt.h"
 
 namespace {
@@ -491,7 +491,7 @@ class ProgramE2ETest : public QObject {
     // This month's total set by hand first, so that the roll has something to move whatever the
     // day of the month.
     QAction* adjust = frame()->findChild<QAction*>(
-        QStringLiteral("windowCmd%1").arg(vor::category::kAdjustThisMonthCommand));
+        QStringLiteral("windowCmd%1").arg(vor::category::kAdjustThisMonth));
     QVERIFY(adjust != nullptr);
     QVERIFY(vortest::RunWithModal(
         [&] { adjust->trigger(); },

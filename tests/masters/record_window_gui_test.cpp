@@ -340,7 +340,7 @@ void RecordWindowTest::anAdjustmentInTheStatisticsWindowReloadsTheInformationWin
   QVERIFY(Write(Category(QStringLiteral("Rent"), QStringLiteral("Apartment"))));
   auto* information = OpenWindow<CVor1Form>();
   auto* statistics = OpenWindow<CVor2Form>();
-  QVERIFY(vortest::RunWithModal([&] { statistics->onCommand(cat::kAdjustThisMonthCommand); },
+  QVERIFY(vortest::RunWithModal([&] { statistics->onCommand(cat::kAdjustThisMonth); },
                                 [](QDialog& box) {
                                   auto* value = box.findChild<QLineEdit*>(QStringLiteral("c8102"));
                                   value->setText(QStringLiteral("75"));
@@ -395,7 +395,7 @@ void RecordWindowTest::peerLockingReadRefusedWhileTheWindowHoldsTheRecord() {
 
   // The adjustment holds the record locked while its input box is open.
   QStringList whileHeld;
-  QVERIFY(vortest::RunWithModal([&] { window->onCommand(cat::kAdjustThisMonthCommand); },
+  QVERIFY(vortest::RunWithModal([&] { window->onCommand(cat::kAdjustThisMonth); },
                                 [&](QDialog& box) {
                                   whileHeld = RunPeer(store_->path(), {"readlock", "Rent"});
                                   box.findChild<QPushButton*>(QStringLiteral("c2"))->click();
@@ -435,7 +435,7 @@ void RecordWindowTest::signOnAppliesTheNewRightsToOpenWindows() {
   QCOMPARE(information->commandEnabled(cmd::kClearFields), mayUpdate);
   QCOMPARE(information->commandEnabled(cmd::kDeleteRecord), mayUpdate);
   QCOMPARE(statistics->commandEnabled(cmd::kDeleteRecord), mayUpdate);
-  QCOMPARE(statistics->commandEnabled(cat::kAdjustThisMonthCommand), mayUpdate);
+  QCOMPARE(statistics->commandEnabled(cat::kAdjustThisMonth), mayUpdate);
   QVERIFY(!store_->document().isModified());
 
   // The new user's edit is an edit: saved with the right, asked about on close without it only

@@ -397,16 +397,16 @@ const std::vector<AdjustCase>& AdjustCases() {
   using B = BankRecord;
   static const std::vector<AdjustCase> cases = {
       // Category Statistics: the four totals.
-      {"category this month", kCategoryWindow, cat::kAdjustThisMonthCommand, cat::kStatsThisMonthId,
+      {"category this month", kCategoryWindow, cat::kAdjustThisMonth, cat::kStatsThisMonthId,
        "10.00", "abc", 9218, "1,234.5", "1,234.50", 9216, 9217, 12,
        Expect<C>([](C& r) { r.thisMonthTotal = 1234.5; })},
-      {"category last month", kCategoryWindow, cat::kAdjustLastMonthCommand, cat::kStatsLastMonthId,
+      {"category last month", kCategoryWindow, cat::kAdjustLastMonth, cat::kStatsLastMonthId,
        "20.00", "12x", 9218, "1,234.5", "1,234.50", 9216, 9217, 12,
        Expect<C>([](C& r) { r.lastMonthTotal = 1234.5; })},
-      {"category this year", kCategoryWindow, cat::kAdjustThisYearCommand, cat::kStatsThisYearId,
+      {"category this year", kCategoryWindow, cat::kAdjustThisYear, cat::kStatsThisYearId,
        "1,030.00", "-5", 9218, "1,234.5", "1,234.50", 9216, 9217, 12,
        Expect<C>([](C& r) { r.thisYearTotal = 1234.5; })},
-      {"category last year", kCategoryWindow, cat::kAdjustLastYearCommand, cat::kStatsLastYearId,
+      {"category last year", kCategoryWindow, cat::kAdjustLastYear, cat::kStatsLastYearId,
        "40.00", "10000000", 9218, "1,234.5", "1,234.50", 9216, 9217, 12,
        Expect<C>([](C& r) { r.lastYearTotal = 1234.5; })},
       // Company Statistics: the totals, the current due and the disputed bills.

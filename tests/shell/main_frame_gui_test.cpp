@@ -321,6 +321,16 @@ void MainFrameTest::menusCarryTheProgramsCommands() {
     QCOMPARE(action->objectName(), QStringLiteral("cmd%1").arg(expected.id));
     QCOMPARE(action->statusTip(), QString::fromUtf8(expected.prompt));
   }
+  // The frame holds no words of its own: every command, the record commands and keys included,
+  // finds its words and its prompt in the resources.
+  int commands = 0;
+  for (QAction* action : frame_->findChildren<QAction*>()) {
+    if (!action->objectName().startsWith(QLatin1String("cmd"))) continue;
+    ++commands;
+    QVERIFY2(!action->text().isEmpty(), qPrintable(action->objectName()));
+    QVERIFY2(!action->statusTip().isEmpty(), qPrintable(action->objectName()));
+  }
+  QVERIFY(commands > 0);
   // Single-file commands have no prompt of their own; their menu words stand in, without marks.
   for (int id : Range(cmd::kBackupBankFile, cmd::kBackupSecurityFile) +
                     Range(cmd::kRestoreBankFile, cmd::kRestoreSecurityFile)) {
@@ -547,12 +557,13 @@ void MainFrameTest::activeWindowMenusAppearAndRouteCommands() {
   constexpr int kAllowNoCategory = 120;
   TestView* view = Open(vor::window::kCategoryInformation);
   QVERIFY(view != nullptr);
-  constexpr int kAdjustThisMonth = 9047;
-  constexpr int kAdjustLastMonth = 9048;
+  constexpr int kAdjustThisMonth = cmd::kAdjustThisMonth;
+  constexpr int kAdjustLastMonth = cmd::kAdjustLastMonth;
   view->menus = {
       {"&Edit",
        {Item(cmd::kClearFields, "&Clear Fields\tCtrl+C", QKeySequence(Qt::CTRL | Qt::Key_C)),
-        Item(0, ""), Item(cmd::kDeleteRecord, "&Delete Category")}},
+        Item(0, ""), Item(cmd::kDeleteRecord, "&Delete Category"),
+        Item(cmd::kNextRecord, "&Next Category")}},
       {"&Options",
        {Item(kAllowNoCategory, "&Allow No Category"),
         Cascade("Adjust &Statistics", {Item(kAdjustThisMonth, "Total Activity &This Month"),
@@ -570,7 +581,9 @@ void MainFrameTest::activeWindowMenusAppearAndRouteCommands() {
   QMenu* edit = MenuTitled(QStringLiteral("&Edit"));
   QStringList texts;
   for (QAction* action : edit->actions()) texts << (action->isSeparator() ? "-" : action->text());
-  QCOMPARE(texts, QStringList({"&Clear Fields\tCtrl+C", "-", "&Delete Category"}));
+  // A command of the accelerator table shows its key even where the window names none.
+  QCOMPARE(texts,
+           QStringList({"&Clear Fields\tCtrl+C", "-", "&Delete Category", "&Next Category\tF8"}));
   QVERIFY(!edit->actions().at(0)->isEnabled());
   QVERIFY(edit->actions().at(2)->isEnabled());
   // However the window words a record command, its prompt is the program's.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -888,6 +889,49 @@ TEST(DemoDataRunTest, SecondRunWithoutForceRefusesAndChangesNothing) {
   EXPECT_EQ(kDemoRefused, WriteDemoData(directory.path().string(), false, &message));
   EXPECT_NE(std::string::npos, message.find("--force")) << message;
   EXPECT_TRUE(before == Snapshot(directory.path()));
+}
+
+// What vordemo prints when it writes no record must say what it wrote all the same: a data set
+// without its settings file gets one, and the store its own files, before the refusal.
+TEST(DemoDataRunTest, RefusalSaysWhatTheRunWroteAnyway) {
+  struct Case {
+    const char* name;
+    bool removeSettings;   // the second run finds the data files without their VOR0300.INI
+    const char* mustName;  // an entry the message names as written, or null
+    bool nothingWritten;   // the message says "nothing was written"
+  };
+  const Case cases[] = {
+      {"a data set with its settings", false, nullptr, true},
+      {"data files without their settings", true, "VOR0300.INI", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TemporaryDirectory directory;
+    std::string message;
+    ASSERT_EQ(kDemoWritten, WriteDemoData(directory.path().string(), false, &message)) << message;
+    if (c.removeSettings) {
+      fs::remove(directory.path() / "VOR0300.INI");
+      fs::remove_all(directory.path() / "backup");
+    }
+    const std::string command =
+        std::string(VORDEMO_PATH) + " '" + directory.path().string() + "' 2>&1";
+    FILE* output = ::popen(command.c_str(), "r");
+    ASSERT_NE(nullptr, output);
+    std::string printed;
+    char chunk[256];
+    while (std::fgets(chunk, sizeof chunk, output) != nullptr) printed += chunk;
+    const int status = ::pclose(output);
+    ASSERT_TRUE(WIFEXITED(status)) << printed;
+    EXPECT_EQ(kDemoRefused, WEXITSTATUS(status)) << printed;
+    EXPECT_NE(std::string::npos, printed.find("--force")) << printed;
+    EXPECT_EQ(c.nothingWritten, printed.find("nothing was written") != std::string::npos)
+        << printed;
+    if (c.mustName != nullptr) {
+      EXPECT_NE(std::string::npos, printed.find(c.mustName)) << printed;
+      EXPECT_NE(std::string::npos, printed.find("backup/")) << printed;
+      EXPECT_TRUE(fs::exists(directory.path() / c.mustName));
+    }
+  }
 }
 
 TEST(DemoDataRunTest, ForcedRunReplacesTheRecordsInsteadOfAddingToThem) {

@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/window_catalog.h"
 #include "shell/application.h"
 #include "shell/help_window.h"
-#include "shell/window_catalog.h"
 
 namespace {
 
@@ -47,6 +47,16 @@ bool OnlyPrints(int argc, char* argv[]) {
   return false;
 }
 
+// Whether Qt has a display to open the window on. Without one it aborts with a message about its
+// platform plugin that sends a newcomer to reinstall Qt; a platform named by the user is trusted.
+bool DisplayReachable(int argc, char* argv[]) {
+  if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) return true;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "-platform") == 0) return true;
+  }
+  return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -56,6 +66,14 @@ int main(int argc, char* argv[]) {
     DescribeProgram(printer, parser);
     parser.process(printer);  // prints and ends the program
     return 0;
+  }
+
+  if (!DisplayReachable(argc, argv)) {
+    std::fputs(
+        "vormain: no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
+        "Start it in a desktop session, or over ssh with -X.\n",
+        stderr);
+    return 1;
   }
 
   QApplication app(argc, argv);

@@ -1,6 +1,6 @@
 // The program's catalog of windows and dialogs: the one place that knows every subsystem's windows,
 // so that the frame and the windows themselves never name each other.
-#include "shell/window_catalog.h"
+#include "app/window_catalog.h"
 
 #include "masters/bank_windows.h"
 #include "masters/category_windows.h"
