@@ -13,6 +13,7 @@
 #include "maintenance/summarize.h"
 #include "resources/command_ids.h"
 #include "resources/commands.h"
+#include "resources/string_ids.h"
 #include "resources/strings.h"
 #include "shell/control_names.h"
 #include "shell/conversions.h"
@@ -50,8 +51,8 @@ CVor45Dialog::CVor45Dialog(CVorDoc& document, QWidget* owner)
   singleLevel_->setChecked(true);
   summarizeBudgets_->setChecked(true);
 
-  ok_ = Named(new QPushButton(QStringLiteral("OK"), this), 1, QStringLiteral("OK"));
-  cancel_ = Named(new QPushButton(QStringLiteral("Cancel"), this), 2, QStringLiteral("Cancel"));
+  ok_ = Named(new QPushButton(LoadText(vor::text::kButtonOk), this), 1, LoadText(vor::text::kButtonOk));
+  cancel_ = Named(new QPushButton(LoadText(vor::text::kButtonCancel), this), 2, LoadText(vor::text::kButtonCancel));
   ok_->setDefault(true);
   auto* buttons = new QDialogButtonBox(Qt::Horizontal, this);
   buttons->addButton(ok_, QDialogButtonBox::AcceptRole);
@@ -59,7 +60,7 @@ CVor45Dialog::CVor45Dialog(CVorDoc& document, QWidget* owner)
   connect(buttons, &QDialogButtonBox::accepted, this, &CVor45Dialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &CVor45Dialog::reject);
 
-  auto* options = new QGroupBox(QStringLiteral("Summarization Options"), this);
+  auto* options = new QGroupBox(LoadText(vor::text::kSummarizationOptionsGroup), this);
   auto* optionsLayout = new QVBoxLayout(options);
   optionsLayout->addWidget(singleLevel_);
   optionsLayout->addWidget(multipleLevels_);

@@ -13,8 +13,10 @@
 
 #include "postings/roll.h"
 #include "resources/command_ids.h"
+#include "resources/commands.h"
 #include "resources/string_ids.h"
 #include "resources/strings.h"
+#include "shell/control_names.h"
 #include "shell/conversions.h"
 #include "shell/document.h"
 #include "shell/help_window.h"
@@ -25,13 +27,12 @@ namespace {
 
 using namespace vor::roll;
 
-QString ControlName(int id) { return QStringLiteral("c%1").arg(id); }
+using vor::ControlName;
 
-QCheckBox* MakeBox(QWidget* parent, int id, const QString& text) {
-  auto* box = new QCheckBox(text, parent);
-  box->setObjectName(ControlName(id));
-  box->setAccessibleName(text);
-  return box;
+// A check box labelled with the text of its id.
+QCheckBox* MakeBox(QWidget* parent, int id) {
+  const QString text = LoadText(id);
+  return vor::Named(new QCheckBox(text, parent), id, vor::Plain(text).trimmed());
 }
 
 // Sets the cursor to the wait cursor while it lives.
@@ -51,37 +52,37 @@ CVor42Dialog::CVor42Dialog(CVorDoc& document, QWidget* owner)
   setWindowTitle(LoadText(vor::window::kRollTotals, "Roll Statistical Totals"));
 
   auto* menu = new QMenuBar(this);
-  QAction* clear = menu->addAction(QStringLiteral("&Clear Fields"));
-  clear->setObjectName(QStringLiteral("cmd%1").arg(vor::command::kClearFields));
+  QAction* clear = menu->addAction(vor::command::CommandWords(vor::command::kClearFields));
+  clear->setObjectName(vor::CommandName(vor::command::kClearFields));
   clear->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
   connect(clear, &QAction::triggered, this, &CVor42Dialog::ClearFields);
-  QAction* help = menu->addAction(QStringLiteral("&I'm Stuck"));
-  help->setObjectName(QStringLiteral("cmd%1").arg(vor::command::kHelpThisWindow));
+  QAction* help = menu->addAction(vor::command::CommandWords(vor::command::kHelpThisWindow));
+  help->setObjectName(vor::CommandName(vor::command::kHelpThisWindow));
   help->setShortcut(QKeySequence(Qt::Key_F1));
   connect(help, &QAction::triggered, this, &CVor42Dialog::ShowHelp);
 
-  auto* files = new QGroupBox(QStringLiteral("Select Totals to Roll"), this);
+  auto* files = new QGroupBox(LoadText(vor::text::kRollFilesGroup), this);
   auto* filesLayout = new QVBoxLayout(files);
-  categories_ = MakeBox(files, kCategoryTotals, QStringLiteral("Category Totals"));
-  companies_ = MakeBox(files, kCompanyTotals, QStringLiteral("Company Totals"));
-  bankAccounts_ = MakeBox(files, kBankAccountTotals, QStringLiteral("Bank Account Totals"));
+  categories_ = MakeBox(files, kCategoryTotals);
+  companies_ = MakeBox(files, kCompanyTotals);
+  bankAccounts_ = MakeBox(files, kBankAccountTotals);
   filesLayout->addWidget(categories_);
   filesLayout->addWidget(companies_);
   filesLayout->addWidget(bankAccounts_);
 
-  auto* options = new QGroupBox(QStringLiteral("Clear Options"), this);
+  auto* options = new QGroupBox(LoadText(vor::text::kRollOptionsGroup), this);
   auto* optionsLayout = new QVBoxLayout(options);
-  yearly_ = MakeBox(options, kYearlyTotals, QStringLiteral("Roll Yearly Totals"));
+  yearly_ = MakeBox(options, kYearlyTotals);
   optionsLayout->addWidget(yearly_);
   optionsLayout->addStretch();
 
-  ok_ = new QPushButton(QStringLiteral("OK"), this);
+  ok_ = new QPushButton(LoadText(vor::text::kButtonOk), this);
   ok_->setObjectName(ControlName(1));
-  ok_->setAccessibleName(QStringLiteral("OK"));
+  ok_->setAccessibleName(LoadText(vor::text::kButtonOk));
   ok_->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+  auto* cancel = new QPushButton(LoadText(vor::text::kButtonCancel), this);
   cancel->setObjectName(ControlName(2));
-  cancel->setAccessibleName(QStringLiteral("Cancel"));
+  cancel->setAccessibleName(LoadText(vor::text::kButtonCancel));
   // The dialogs of the program keep OK and Cancel in one row under their fields.
   auto* buttons = new QDialogButtonBox(Qt::Horizontal, this);
   buttons->addButton(ok_, QDialogButtonBox::AcceptRole);

@@ -136,4 +136,9 @@ inline constexpr int kButtonOk = 60112;               // "OK"
 inline constexpr int kButtonCancel = 60113;           // "Cancel"
 inline constexpr int kRecordNoUpdateRight = 60114;    // the signed-on user may not change these
 
+// The maintenance dialogs' group titles.
+inline constexpr int kRollFilesGroup = 60200;           // "Select Totals to Roll"
+inline constexpr int kRollOptionsGroup = 60201;         // "Clear Options"
+inline constexpr int kSummarizationOptionsGroup = 60202;  // "Summarization Options"
+
 }  // namespace vor::text

@@ -226,6 +226,10 @@ constexpr TextEntry kTexts[] = {
     {4004, "Password No&t Required"},
     {4006, "Reports..."},
     {4200, "Roll Statistical Totals"},
+    {4201, "C&ategory Totals"},
+    {4202, "C&ompany Totals"},
+    {4203, "&Bank Account Totals"},
+    {4204, "Roll &Yearly Totals"},
     {4300, "Clear History File"},
     {4500, "Summarize Categories"},
     {4501, "&Single Level "},
@@ -789,6 +793,10 @@ constexpr TextEntry kTexts[] = {
     {60112, "OK"},
     {60113, "Cancel"},
     {60114, "The signed-on user has no right to change these records"},
+    // The maintenance dialogs' group titles.
+    {60200, "Select Totals to Roll"},
+    {60201, "Clear Options"},
+    {60202, "Summarization Options"},
 };
 
 constexpr std::array<TextEntry, std::size(kTexts)> SortedByNumber() {

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "resources/command_ids.h"
+#include "resources/string_ids.h"
 #include "resources/strings.h"
 #include "shell/control_names.h"
 #include "shell/presenter.h"
@@ -50,8 +51,8 @@ CPromptDialog::CPromptDialog(QWidget* owner, int templateNumber, const QString& 
 
 void CPromptDialog::PlaceField(QWidget* field) {
   field_ = field;
-  auto* ok = new QPushButton(QStringLiteral("OK"), this);
-  auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+  auto* ok = new QPushButton(LoadText(vor::text::kButtonOk), this);
+  auto* cancel = new QPushButton(LoadText(vor::text::kButtonCancel), this);
   ok->setObjectName(ControlName(kOkId));
   ok->setAccessibleName(ok->text());
   ok->setDefault(true);
