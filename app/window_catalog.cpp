@@ -2,6 +2,7 @@
 // so that the frame and the windows themselves never name each other.
 #include "app/window_catalog.h"
 
+#include "bills/bill_windows.h"
 #include "masters/bank_windows.h"
 #include "masters/category_windows.h"
 #include "masters/company_windows.h"
@@ -12,4 +13,5 @@ void RegisterWindows(WindowCatalog& catalog) {
   RegisterCompanyWindows(catalog);
   RegisterBankWindows(catalog);
   RegisterSecurityAndReportWindows(catalog);
+  RegisterBillWindows(catalog);
 }
