@@ -46,7 +46,11 @@ QString ReadSettingText(std::string_view key, int size, const QString& fallback)
 }
 
 bool WriteSettingInt(std::string_view key, int value) {
-  vor::store::Profile profile = LoadSettings();
+  // A settings file that could not be read (too large, not a regular file, unreadable) is never
+  // replaced by one holding only this key.
+  vor::store::Profile::LoadProblem problem = vor::store::Profile::LoadProblem::kNone;
+  vor::store::Profile profile = vor::store::Profile::Load(NativePath(), &problem);
+  if (problem != vor::store::Profile::LoadProblem::kNone) return false;
   const std::string text = std::to_string(value);
   profile.Set(vor::setting::kSection, key, text);
   // Set refuses a key that could not be read back (one holding '=', say) by changing nothing.

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <string>
 
@@ -143,6 +144,21 @@ TEST_F(ShellSettingsTest, WriteSettingIntReportsAFileItCannotWrite) {
   SetSettingsPath(directory_.filePath(QStringLiteral("no-such-directory/VOR0300.INI")));
   EXPECT_FALSE(WriteSettingInt(vor::setting::kLastRoll, 4));
   EXPECT_FALSE(QFile::exists(directory_.filePath(QStringLiteral("no-such-directory"))));
+}
+
+TEST_F(ShellSettingsTest, WriteSettingIntLeavesAFileItCouldNotReadAsItWas) {
+  // A settings file over the reader's limit reads as empty; writing one key must not replace it
+  // with a file holding only that key.
+  const std::string large =
+      "[Orvana]\nFileDir=/srv/orvana\n;" + std::string(2 * 1024 * 1024, 'x') + "\n";
+  WriteFile(large);
+  EXPECT_FALSE(WriteSettingInt(vor::setting::kLastRoll, 4));
+  EXPECT_EQ(FileText(), large);
+  // A directory where the file should be is no file to replace either.
+  QDir(directory_.path()).mkdir(QStringLiteral("INI.d"));
+  SetSettingsPath(directory_.filePath(QStringLiteral("INI.d")));
+  EXPECT_FALSE(WriteSettingInt(vor::setting::kLastRoll, 4));
+  EXPECT_TRUE(QFileInfo(directory_.filePath(QStringLiteral("INI.d"))).isDir());
 }
 
 TEST_F(ShellSettingsTest, WithoutASetPathTheHelpersFollowTheCurrentDirectory) {
