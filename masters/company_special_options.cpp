@@ -13,10 +13,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <vector>
 
 #include "masters/company_ids.h"
 #include "masters/company_windows.h"
 #include "masters/form_layout.h"
+#include "masters/record_session.h"
 #include "resources/command_ids.h"
 #include "resources/string_ids.h"
 #include "resources/strings.h"
@@ -39,14 +41,13 @@ constexpr int kLastDay = 31;
 constexpr int16_t kExpenseCategory = 2;
 
 // The category list sorts as the selectors do: without regard to case, digits by value.
+const QCollator& CategoryCollator() {
+  static const QCollator collator = SelectorCollator();
+  return collator;
+}
+
 bool SortsBefore(const QString& a, const QString& b) {
-  static const QCollator collator = [] {
-    QCollator c;
-    c.setCaseSensitivity(Qt::CaseInsensitive);
-    c.setNumericMode(true);
-    return c;
-  }();
-  const int order = collator.compare(a, b);
+  const int order = CategoryCollator().compare(a, b);
   return order != 0 ? order < 0 : a < b;
 }
 
@@ -75,6 +76,9 @@ CVor4Form::CVor4Form(CVorDoc& document, QWidget* parent)
   category_ = vor::form::Named(new QComboBox(this), ids::kCategory, Plain(categoryText));
   category_->setEditable(false);
   category_->setMaxVisibleItems(20);
+  // Sized for the longest name the file can hold, never by measuring every entry.
+  category_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  category_->setMinimumContentsLength(sizeof(CategoryRecord::name) - 1);
   category_->setMinimumWidth(category_->fontMetrics().averageCharWidth() * 31 + 40);
   QLabel* categoryLabel = vor::form::BuddyLabel(categoryText, category_, this);
   WatchField(category_);
@@ -178,13 +182,26 @@ void CVor4Form::FillCategoryList() {
   noCategoryListed_ = false;
   const RecordFile& categories = CategoryFile();
   RecordBuffer record = categories.NewBuffer();
-  QStringList names;
+  // Sorted once by keys made once per name, not by collating at every comparison.
+  struct Keyed {
+    QCollatorSortKey sortKey;
+    QString name;
+  };
+  std::vector<Keyed> keyed;
   for (int16_t result = categories.Start(record, false); result == 0;
        result = categories.Next(record, false)) {
     const CategoryRecord& category = record.as<CategoryRecord>();
-    if (OffersCategory(category)) names << FromRecordText(category.name);
+    if (!OffersCategory(category)) continue;
+    QString name = FromRecordText(category.name);
+    keyed.push_back({CategoryCollator().sortKey(name), std::move(name)});
   }
-  std::sort(names.begin(), names.end(), SortsBefore);
+  std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+    const int order = a.sortKey.compare(b.sortKey);
+    return order != 0 ? order < 0 : a.name < b.name;
+  });
+  QStringList names;
+  names.reserve(static_cast<qsizetype>(keyed.size()));
+  for (Keyed& entry : keyed) names << std::move(entry.name);
   category_->addItems(names);
   if (ReadSettingInt(vor::setting::kNoCategory, vor::setting::kDefaultNoCategory) != 0) {
     AddNoCategoryEntry();

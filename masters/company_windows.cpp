@@ -1,10 +1,6 @@
 // Registration of the company windows and the pieces they share.
 #include "masters/company_windows.h"
 
-#include <QLabel>
-#include <QLineEdit>
-#include <algorithm>
-
 #include "masters/company_ids.h"
 #include "masters/company_information.h"
 #include "masters/company_special_options.h"
@@ -62,17 +58,4 @@ RecordWindowSettings CompanyWindowSettings(int templateNumber) {
 bool CompanyHasActivity(const CompanyRecord& company) {
   return company.currentDueCount != 0 || company.disputedCount != 0 ||
          !AmountIsZero(company.thisMonthTotal) || !AmountIsZero(company.thisYearTotal);
-}
-
-QLineEdit* MakeCompanyField(QWidget* parent, int id, const QString& labelText, int maxLength,
-                            QLabel** label) {
-  auto* edit = vor::form::Named(new QLineEdit(parent), id, labelText);
-  if (maxLength > 0) {
-    edit->setMaxLength(maxLength);
-    // Room for the whole entry (plus a little for the frame), never narrower than a short number.
-    const int characters = std::max(maxLength, 4) + 1;
-    edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * characters + 12);
-  }
-  if (label) *label = vor::form::BuddyLabel(labelText, edit, parent);
-  return edit;
 }

@@ -1,5 +1,5 @@
 // The three company windows' registration with the main frame, and what they share: the record
-// window settings of the company file, the activity rule of a delete and the making of fields.
+// window settings of the company file and the activity rule of a delete.
 #ifndef ORVANA_MASTERS_COMPANY_WINDOWS_H
 #define ORVANA_MASTERS_COMPANY_WINDOWS_H
 
@@ -8,10 +8,6 @@
 #include "masters/record_window.h"
 #include "shell/main_frame.h"
 #include "voriobt.h"
-
-class QLabel;
-class QLineEdit;
-class QWidget;
 
 // Puts the factories of Company Information (300), Company Special Options (400) and Company
 // Statistics (500) into catalog.views, replacing any entry of those numbers.
@@ -26,10 +22,5 @@ RecordWindowSettings CompanyWindowSettings(int templateNumber);
 // A company may not be deleted while it has unpaid or disputed bills or payments this month or
 // this year (the totals compared to the cent).
 bool CompanyHasActivity(const CompanyRecord& company);
-
-// A line edit with object name "c<id>", the label's text as accessible name, the entry limit (0 =
-// none) and a minimum width for that many characters; label is made as its buddy when not null.
-QLineEdit* MakeCompanyField(QWidget* parent, int id, const QString& labelText, int maxLength,
-                            QLabel** label);
 
 #endif  // ORVANA_MASTERS_COMPANY_WINDOWS_H

@@ -57,12 +57,15 @@ std::string RecordStatus::ToString() const {
 // ---- RecordKeyList
 // ------------------------------------------------------------------------------------
 
-RecordKeyList::RecordKeyList(bool sortByText)
-    // A fixed locale: the C locale of a bare session would ignore the numeric mode.
-    : sortByText_(sortByText), collator_(QLocale(QLocale::English, QLocale::UnitedStates)) {
-  collator_.setCaseSensitivity(Qt::CaseInsensitive);
-  collator_.setNumericMode(true);  // bank ids 2 before 10
+QCollator SelectorCollator() {
+  QCollator collator(QLocale(QLocale::English, QLocale::UnitedStates));
+  collator.setCaseSensitivity(Qt::CaseInsensitive);
+  collator.setNumericMode(true);
+  return collator;
 }
+
+RecordKeyList::RecordKeyList(bool sortByText)
+    : sortByText_(sortByText), collator_(SelectorCollator()) {}
 
 RecordKeyList::Sorted RecordKeyList::Make(Entry entry) const {
   QCollatorSortKey sortKey = collator_.sortKey(sortByText_ ? entry.text : QString());

@@ -68,6 +68,10 @@ class RecordStatus {
 // The keys of a selector list with the texts they are shown by, kept in list order: the
 // collation of the texts (case-blind, numbers by value) for files whose key order is not the
 // order a user reads, else key order. Each text's collation key is made once, when it is added.
+// The order of the selectors' texts: without regard to case, digits by value ("Bill 2" before
+// "Bill 10"), in a fixed locale (the C locale of a bare session would ignore the numeric mode).
+QCollator SelectorCollator();
+
 class RecordKeyList {
  public:
   struct Entry {
