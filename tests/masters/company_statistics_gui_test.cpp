@@ -18,38 +18,6 @@
 using namespace masterstest;
 namespace ids = vor::company_statistics;
 
-namespace {
-
-int32_t Day(int month, int day, int year) {
-  int32_t dayNumber = 0;
-  DATEENCODE(static_cast<int16_t>(month), static_cast<int16_t>(day), static_cast<int16_t>(year),
-             &dayNumber);
-  return dayNumber;
-}
-
-// A company with each group filled, so each control shows its field.
-CompanyRecord StatisticsCompany() {
-  CompanyRecord company = NewCompany("Acme Water");
-  company.thisMonthTotal = 45.00;
-  company.lastMonthTotal = 44.00;
-  company.thisYearTotal = 1500.00;
-  company.lastYearTotal = 1480.25;
-  company.currentDueAmount = 88.20;
-  company.currentDueCount = 2;
-  company.currentDueDate = Day(3, 15, 1994);
-  company.disputedAmount = 12.00;
-  company.disputedCount = 1;
-  company.disputedDate = Day(2, 1, 1994);
-  company.lastActivityAmount = 45.00;
-  company.lastActivityDate = Day(2, 20, 1994);
-  company.lastActivityBankId = 3;
-  company.lastActivityCheckNumber = 1042;
-  company.changeCount = 6;
-  return company;
-}
-
-}  // namespace
-
 class CompanyStatisticsTest : public QObject, public StoreTest {
   Q_OBJECT
 
@@ -76,7 +44,7 @@ std::unique_ptr<CVor5Form> CompanyStatisticsTest::OpenWindow() {
 // ---- Display -------------------------------------------------------------------------------
 
 void CompanyStatisticsTest::showsGroupsOnlyWithAnAmount() {
-  CompanyRecord company = StatisticsCompany();
+  CompanyRecord company = StatisticsCompany("Acme Water");
   company.currentDueAmount = 0.004;  // nothing to the cent
   company.currentDueCount = 3;
   QVERIFY(Write(company));
@@ -102,7 +70,7 @@ void CompanyStatisticsTest::showsGroupsOnlyWithAnAmount() {
 }
 
 void CompanyStatisticsTest::showsLatestActivityOfVoidWithNegativeAmount() {
-  CompanyRecord company = StatisticsCompany();
+  CompanyRecord company = StatisticsCompany("Acme Water");
   company.lastActivityAmount = -45.00;
   company.lastActivityBankId = 0;
   company.lastActivityCheckNumber = 0;

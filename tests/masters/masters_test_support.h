@@ -297,6 +297,36 @@ inline CompanyRecord NewCompany(const QString& name) {
   return company;
 }
 
+// The day number of a date (month 1 to 12), 0 when the date is not valid.
+inline int32_t Day(int month, int day, int year) {
+  int32_t dayNumber = 0;
+  DATEENCODE(static_cast<int16_t>(month), static_cast<int16_t>(day), static_cast<int16_t>(year),
+             &dayNumber);
+  return dayNumber;
+}
+
+// A company with every statistics group filled, so each control of a statistics window shows a
+// field of its own.
+inline CompanyRecord StatisticsCompany(const QString& name) {
+  CompanyRecord company = NewCompany(name);
+  company.thisMonthTotal = 45.00;
+  company.lastMonthTotal = 44.00;
+  company.thisYearTotal = 1500.00;
+  company.lastYearTotal = 1480.25;
+  company.currentDueAmount = 88.20;
+  company.currentDueCount = 2;
+  company.currentDueDate = Day(3, 15, 1994);
+  company.disputedAmount = 12.00;
+  company.disputedCount = 1;
+  company.disputedDate = Day(2, 1, 1994);
+  company.lastActivityAmount = 45.00;
+  company.lastActivityDate = Day(2, 20, 1994);
+  company.lastActivityBankId = 3;
+  company.lastActivityCheckNumber = 1042;
+  company.changeCount = 6;
+  return company;
+}
+
 inline std::optional<CompanyRecord> ReadCompany(const QString& name) {
   return ReadStored(CompanyKey(name));
 }

@@ -73,13 +73,6 @@ int RunLockPeer(const char* directory, const char* file, const char* key) {
   return 0;
 }
 
-int32_t Day(int month, int day, int year) {
-  int32_t dayNumber = 0;
-  DATEENCODE(static_cast<int16_t>(month), static_cast<int16_t>(day), static_cast<int16_t>(year),
-             &dayNumber);
-  return dayNumber;
-}
-
 // What differs between the three windows for these tests: how to make one, the records of its file
 // and the messages of its file. Each window's file holds two records when a test writes them: the
 // busy one, shown when the window opens, with every statistic set (so every Adjust command
@@ -190,26 +183,6 @@ class CategoryCase : public StatisticsCase {
 
 // ---- Company Statistics -------------------------------------------------------------------------
 
-CompanyRecord BusyCompany() {
-  CompanyRecord company = NewCompany("Zenith Power");
-  company.thisMonthTotal = 45.00;
-  company.lastMonthTotal = 44.00;
-  company.thisYearTotal = 1500.00;
-  company.lastYearTotal = 1480.25;
-  company.currentDueAmount = 88.20;
-  company.currentDueCount = 2;
-  company.currentDueDate = Day(3, 15, 1994);
-  company.disputedAmount = 12.00;
-  company.disputedCount = 1;
-  company.disputedDate = Day(2, 1, 1994);
-  company.lastActivityAmount = 45.00;
-  company.lastActivityDate = Day(2, 20, 1994);
-  company.lastActivityBankId = 3;
-  company.lastActivityCheckNumber = 1042;
-  company.changeCount = 6;
-  return company;
-}
-
 class CompanyCase : public StatisticsCase {
  public:
   std::unique_ptr<StatisticsWindow> Make(CVorDoc& document) const override {
@@ -227,9 +200,9 @@ class CompanyCase : public StatisticsCase {
     CompanyRecord idle = NewCompany("Acme Water");
     idle.lastMonthTotal = 80.0;  // only last month's: no activity
     document.currentCompany = QStringLiteral("Zenith Power");
-    return Write(BusyCompany()) && Write(idle);
+    return Write(StatisticsCompany("Zenith Power")) && Write(idle);
   }
-  std::string BusyBytes() const override { return BytesOf(BusyCompany()); }
+  std::string BusyBytes() const override { return BytesOf(StatisticsCompany("Zenith Power")); }
   QString busyKey() const override { return QStringLiteral("Zenith Power"); }
   QString idleKey() const override { return QStringLiteral("Acme Water"); }
   const char* busyPeerKey() const override { return "Zenith Power"; }
