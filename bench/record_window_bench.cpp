@@ -26,6 +26,7 @@
 #include <string>
 #include <system_error>
 
+#include "bench_support.h"
 #include "masters/bank_account_information.h"
 #include "masters/bank_account_statistics.h"
 #include "masters/category_information.h"
@@ -71,29 +72,6 @@ int16_t PrintStoreBox(int16_t kind, const char* caption, const char* text) {
     std::printf("STORE BOX: %s | %s\n", caption ? caption : "", text ? text : "");
   }
   return 1;
-}
-
-class TemporaryDirectory {
- public:
-  TemporaryDirectory() {
-    std::string pattern = (fs::temp_directory_path() / "record_window_bench.XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~TemporaryDirectory() {
-    std::error_code error;
-    if (!path_.empty()) fs::remove_all(path_, error);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-bool WriteSettings(const fs::path& dir) {
-  std::ofstream ini(dir / "VOR0300.INI");
-  ini << "[Orvana]\nFileDir=" << dir.native() << "\nBackupDir=" << dir.native() << "\n";
-  ini.close();
-  return ini && chdir(dir.c_str()) == 0;
 }
 
 // Names that do not come in the store's byte order everywhere (mixed case), so that a selector
@@ -195,8 +173,8 @@ int main(int argc, char** argv) {
   vor::SetPresenter(&presenter);
   IOSETMESSAGEHOOK(PrintStoreBox);
 
-  TemporaryDirectory directory;
-  if (directory.path().empty() || !WriteSettings(directory.path())) {
+  benchsupport::TemporaryDirectory directory("record_window_bench");
+  if (directory.path().empty() || !benchsupport::WriteStoreSettings(directory.path())) {
     std::printf("FAILED: no data directory\n");
     return 1;
   }

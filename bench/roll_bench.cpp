@@ -27,6 +27,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "bench_support.h"
 #include "postings/roll.h"
 #include "voriobt.h"
 #if ORVANA_BENCH_SUMMARIZE
@@ -80,24 +81,6 @@ double Seconds(const std::function<bool()>& run, bool* ok) {
   return best;
 }
 
-// ---- The store and the data set -------------------------------------------------------------
-
-class TemporaryDirectory {
- public:
-  TemporaryDirectory() {
-    std::string pattern = (fs::temp_directory_path() / "roll_bench.XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~TemporaryDirectory() {
-    std::error_code error;
-    if (!path_.empty()) fs::remove_all(path_, error);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
 struct StoreFile {
   const char* code;
   int16_t (*open)();
@@ -111,10 +94,7 @@ constexpr StoreFile kFiles[] = {
 };
 
 bool StartStore(const fs::path& dir) {
-  std::ofstream ini(dir / "VOR0300.INI");
-  ini << "[Orvana]\nFileDir=" << dir.native() << "\nBackupDir=" << dir.native() << "\n";
-  ini.close();
-  if (!ini || chdir(dir.c_str()) != 0 || IOINIT() != 0) {
+  if (!benchsupport::WriteStoreSettings(dir) || IOINIT() != 0) {
     std::printf("FAILED: cannot start the store in %s\n", dir.c_str());
     return false;
   }
@@ -237,7 +217,7 @@ int main(int argc, char** argv) {
 
   int status = 1;
   {
-    TemporaryDirectory temporary;
+    benchsupport::TemporaryDirectory temporary("roll_bench");
     if (temporary.path().empty() || !StartStore(temporary.path())) return 1;
     std::printf("roll_bench: %d categories, %d companies, %d bank accounts in %s\n", categories,
                 companies, kBankAccounts, temporary.path().c_str());

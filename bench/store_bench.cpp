@@ -27,6 +27,7 @@
 #include <system_error>
 #include <vector>
 
+#include "bench_support.h"
 #include "voriobt.h"
 
 namespace {
@@ -505,28 +506,6 @@ bool ParseArguments(int argc, char** argv, Sizes& sizes) {
   return true;
 }
 
-// Removes the benchmark's directory however the run ends.
-class TemporaryDirectory {
- public:
-  TemporaryDirectory() {
-    std::error_code error;
-    std::string pattern = (fs::temp_directory_path(error) / "store_bench.XXXXXX").native();
-    if (!error && mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~TemporaryDirectory() {
-    if (path_.empty()) return;
-    std::error_code error;
-    fs::remove_all(path_, error);
-  }
-  TemporaryDirectory(const TemporaryDirectory&) = delete;
-  TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -540,7 +519,7 @@ int main(int argc, char** argv) {
   const fs::path home = fs::current_path();
   int status = 1;
   {
-    TemporaryDirectory temporary;
+    benchsupport::TemporaryDirectory temporary("store_bench");
     if (temporary.path().empty()) {
       std::printf("FAILED: cannot make a temporary directory\n");
       return 1;
