@@ -320,8 +320,7 @@ void CVor6Form::Reconcile() {
   // The reconciliation may have updated the account: take up its changeCount so that a save here
   // does not fail as a concurrent change.
   RecordBuffer stored = file().NewBuffer();
-  stored.as<BankRecord>().bankId = bankId;
-  if (file().Read(stored, false) != 0) {
+  if (!session().Read(RecordKey::OfNumber(bankId), /*lock=*/false, &stored).ok()) {
     const QString key = QString::number(bankId);
     FileErrorMessage(this, vor::text::kFileReadError, file().fileTextNumber(), &key);
     return;

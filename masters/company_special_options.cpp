@@ -370,10 +370,10 @@ bool CVor4Form::SaveOptions() {
     GeneralErrorMessage(this, vor::company::kNotUpdatedText, vor::MessageButtons::Ok);
     return false;
   };
-  const int16_t found = file().Read(record, true);
+  const RecordStatus found = session().Read(*session().shownKey(), /*lock=*/true, &record);
   // A company deleted meanwhile has nothing left to update; it is not made again.
-  if (found == 1) return failed(vor::text::kFileUpdateError);
-  if (found != 0) return failed(vor::text::kFileReadError);
+  if (found.IsNotFound()) return failed(vor::text::kFileUpdateError);
+  if (!found.ok()) return failed(vor::text::kFileReadError);
   if (file().ChangeCount(record) != loadedChangeCount()) {
     UnlockRecord(record);
     return failed(vor::text::kFileUpdateConcurrencyError);
