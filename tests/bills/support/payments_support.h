@@ -30,8 +30,8 @@ inline DayNumber Day(int offset) { return kMarch1 + offset; }
 struct Payment {
   int16_t itemType = 1;
   int16_t bankId = 1;
-  int32_t checkNumber = 1045;
   DayNumber date = kMarch1;
+  int32_t checkNumber = 1045;
   double amount = 120.00;
   const char* category1 = "Utilities";
   double share1 = 70.00;
