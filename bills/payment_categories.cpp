@@ -56,8 +56,8 @@ CVor19Dialog::CVor19Dialog(const HistoryRecord& item, QWidget* owner) : QDialog(
   for (int slot = 0; slot < 4; ++slot) {
     const CategorySplit& split = item.splits[slot];
     const QString number = QString::number(slot + 1);
-    QLineEdit* name = Display(this, ids::kFirstName + slot,
-                              categoryText + QLatin1Char(' ') + number, false);
+    QLineEdit* name =
+        Display(this, ids::kFirstName + slot, categoryText + QLatin1Char(' ') + number, false);
     name->setMinimumWidth(name->fontMetrics().averageCharWidth() * 31 + 12);
     QLineEdit* share =
         Display(this, ids::kFirstAmount + slot, shareText + QLatin1Char(' ') + number, true);

@@ -144,7 +144,8 @@ CVor18Dialog::CVor18Dialog(CVorDoc& document, const HistoryRecord& item, QWidget
   row(ids::kCheckNumber, ids::kTextCheckNumber, "Check #", 10, false,
       item_.itemType == kItemCheck ? FormatCheckKeyText(item_.bankId, item_.checkNumber)
                                    : QString());
-  form->addRow(Box(this, ids::kCleared, LoadText(ids::kTextCleared, "Cleared"), item_.cleared != 0));
+  form->addRow(
+      Box(this, ids::kCleared, LoadText(ids::kTextCleared, "Cleared"), item_.cleared != 0));
   row(ids::kDescription, ids::kTextDescription, "Description", 31, false,
       FromRecordText(item_.description));
   row(ids::kDateEntered, ids::kTextDateEntered, "Date Entered", 11, false,
@@ -193,10 +194,10 @@ bool CVor18Dialog::CheckStored(Reversal reversal) {
     return false;
   }
   if (stored.changeCount != item_.changeCount) {
-    FileErrorMessage(this,
-                     isVoid ? vor::text::kFileUpdateConcurrencyError
-                            : vor::text::kFileDeleteConcurrencyError,
-                     vor::text::kHistoryFileError, &payee);
+    FileErrorMessage(
+        this,
+        isVoid ? vor::text::kFileUpdateConcurrencyError : vor::text::kFileDeleteConcurrencyError,
+        vor::text::kHistoryFileError, &payee);
     return false;
   }
   if (isVoid && stored.voidedDate != 0) {
@@ -258,7 +259,8 @@ void CVor18Dialog::BroadcastReversal(Reversal reversal, const HistoryRecord& aft
     CVorDocBnkHint hint;
     hint.sender = kSender;
     hint.bankId = item_.bankId;
-    if (READBNK(&bank, 0) == 0) std::memcpy(hint.description, bank.description, sizeof hint.description);
+    if (READBNK(&bank, 0) == 0)
+      std::memcpy(hint.description, bank.description, sizeof hint.description);
     document_.Broadcast(nullptr, vor::hint::kChanged, hint);
   }
   CVorDocVenHint company;
@@ -284,6 +286,6 @@ void CVor18Dialog::BroadcastReversal(Reversal reversal, const HistoryRecord& aft
   history.sequence = item_.sequence;
   const HistoryRecord& named = reversal == Reversal::kVoid ? after : item_;
   std::memcpy(history.payeeName, named.payeeName, sizeof history.payeeName);
-  document_.Broadcast(nullptr, reversal == Reversal::kVoid ? vor::hint::kChanged : vor::hint::kDeleted,
-                      history);
+  document_.Broadcast(
+      nullptr, reversal == Reversal::kVoid ? vor::hint::kChanged : vor::hint::kDeleted, history);
 }

@@ -21,24 +21,24 @@ inline constexpr int kCategories = 1810;  // opens dialog 1900
 inline constexpr int kVoidPayment = 9042;
 inline constexpr int kDeletePayment = 9041;
 
-inline constexpr int kTextItemCleared = 9307;      // "This item has been cleared"
-inline constexpr int kTextAlreadyVoided = 9308;    // "This item is already voided"
-inline constexpr int kTextConfirmVoid = 9309;      // "This item will be voided, are you sure?"
-inline constexpr int kTextConfirmDelete = 9310;    // "This item will be deleted, are you sure?"
+inline constexpr int kTextItemCleared = 9307;    // "This item has been cleared"
+inline constexpr int kTextAlreadyVoided = 9308;  // "This item is already voided"
+inline constexpr int kTextConfirmVoid = 9309;    // "This item will be voided, are you sure?"
+inline constexpr int kTextConfirmDelete = 9310;  // "This item will be deleted, are you sure?"
 
-inline constexpr int kTextTitle = 61620;           // "Display Payments - Show Detail"
-inline constexpr int kTextCompany = 61621;         // "Company"
-inline constexpr int kTextAmountPaid = 61622;      // "Amount Paid"
-inline constexpr int kTextDatePaid = 61623;        // "Date Paid"
-inline constexpr int kTextPayType = 61624;         // "Pay Type"
-inline constexpr int kTextCheckNumber = 61625;     // "Check #"
-inline constexpr int kTextCleared = 61626;         // "Cleared"
-inline constexpr int kTextDescription = 61627;     // "Description"
-inline constexpr int kTextDateEntered = 61628;     // "Date Entered"
-inline constexpr int kTextTaxDeductible = 61629;   // "Tax Deductable"
-inline constexpr int kTextCategories = 61630;      // "&Categories..."
-inline constexpr int kTextVoidPayment = 61631;     // "&Void Payment"
-inline constexpr int kTextDeletePayment = 61632;   // "&Delete Payment"
+inline constexpr int kTextTitle = 61620;          // "Display Payments - Show Detail"
+inline constexpr int kTextCompany = 61621;        // "Company"
+inline constexpr int kTextAmountPaid = 61622;     // "Amount Paid"
+inline constexpr int kTextDatePaid = 61623;       // "Date Paid"
+inline constexpr int kTextPayType = 61624;        // "Pay Type"
+inline constexpr int kTextCheckNumber = 61625;    // "Check #"
+inline constexpr int kTextCleared = 61626;        // "Cleared"
+inline constexpr int kTextDescription = 61627;    // "Description"
+inline constexpr int kTextDateEntered = 61628;    // "Date Entered"
+inline constexpr int kTextTaxDeductible = 61629;  // "Tax Deductable"
+inline constexpr int kTextCategories = 61630;     // "&Categories..."
+inline constexpr int kTextVoidPayment = 61631;    // "&Void Payment"
+inline constexpr int kTextDeletePayment = 61632;  // "&Delete Payment"
 
 }  // namespace vor::payment_detail
 

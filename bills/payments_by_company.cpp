@@ -186,31 +186,30 @@ void CVor17Form::FillGrid(const CompanyRecord& company) {
   bool exceeded = false;
   // The store gives the company's items in key order, so those after its latest activity come
   // last: the first of them ends the list.
-  const int16_t status =
-      vor::store::ForEachHistoryOfPayee(name, [&](const HistoryRecord& item) {
-        if (item.itemDate > company.lastActivityDate) return false;
-        const bool payment = item.itemType == kItemCheck || item.itemType == kItemCash ||
-                             item.itemType == kItemTransfer;
-        if (!payment || item.voidedDate != 0) return true;
-        if (static_cast<int>(rows_.size()) == ids::kMaximumRows) {
-          exceeded = true;
-          return false;
-        }
-        QString type;
-        if (item.itemType == kItemCheck) {
-          type = LoadText(vor::text::kTypeRegular, "Reg");
-        } else if (item.itemType == kItemCash) {
-          type = LoadText(vor::text::kCash, "Cash");
-        } else {
-          type = LoadText(vor::text::kTypeTransfer, "Xfer");
-        }
-        grid_->AppendRow(FormatDate(item.itemDate) + QLatin1Char('\t') + FormatAmount(item.amount) +
-                         QLatin1Char('\t') + FormatCheckKeyText(item.bankId, item.checkNumber) +
-                         QLatin1Char('\t') + type + QLatin1Char('\t') +
-                         FromRecordText(item.description));
-        rows_.push_back(item);
-        return true;
-      });
+  const int16_t status = vor::store::ForEachHistoryOfPayee(name, [&](const HistoryRecord& item) {
+    if (item.itemDate > company.lastActivityDate) return false;
+    const bool payment =
+        item.itemType == kItemCheck || item.itemType == kItemCash || item.itemType == kItemTransfer;
+    if (!payment || item.voidedDate != 0) return true;
+    if (static_cast<int>(rows_.size()) == ids::kMaximumRows) {
+      exceeded = true;
+      return false;
+    }
+    QString type;
+    if (item.itemType == kItemCheck) {
+      type = LoadText(vor::text::kTypeRegular, "Reg");
+    } else if (item.itemType == kItemCash) {
+      type = LoadText(vor::text::kCash, "Cash");
+    } else {
+      type = LoadText(vor::text::kTypeTransfer, "Xfer");
+    }
+    grid_->AppendRow(FormatDate(item.itemDate) + QLatin1Char('\t') + FormatAmount(item.amount) +
+                     QLatin1Char('\t') + FormatCheckKeyText(item.bankId, item.checkNumber) +
+                     QLatin1Char('\t') + type + QLatin1Char('\t') +
+                     FromRecordText(item.description));
+    rows_.push_back(item);
+    return true;
+  });
   if (status != 0) {
     const QString key = FromRecordText(company.name);
     FileErrorMessage(this, vor::text::kFileReadError, vor::text::kHistoryFileError, &key);

@@ -13,7 +13,7 @@ inline constexpr int kShowDetail = 1705;  // the button that opens the payment's
 // The most rows the grid shows; the next payment reached gives kTextTooManyPayments.
 inline constexpr int kMaximumRows = 200;
 
-inline constexpr int kTitleText = 14;  // "Display Payments by Company"
+inline constexpr int kTitleText = 14;                // "Display Payments by Company"
 inline constexpr int kTextNoPaymentSelected = 9306;  // "A payment must be selected to show details"
 inline constexpr int kTextTooManyPayments =
     9366;  // "Maximum items exceeded, not all payments displayed"

@@ -46,9 +46,10 @@ int16_t ForEachHistoryOfPayee(std::string_view payee, const HistoryVisitor& visi
       if (!visit(item)) return kStatusSuccess;
     }
     if (rows < kBatchRows) return kStatusSuccess;
-    EncodeKey(layout.keys[0],
-              reinterpret_cast<const uint8_t*>(batch.data.data()) + (rows - 1) * sizeof(HistoryRecord),
-              &after);
+    EncodeKey(
+        layout.keys[0],
+        reinterpret_cast<const uint8_t*>(batch.data.data()) + (rows - 1) * sizeof(HistoryRecord),
+        &after);
   }
 }
 

@@ -73,8 +73,9 @@ void PaymentDetailTest::showsThePaymentReadOnly() {
   // Categories... shows the split, read-only.
   QString first, second, amount;
   QVERIFY(vortest::RunWithModal(
-      [&] { QTest::mouseClick(Control<QPushButton>(dialog_.get(), ids::kCategories),
-                              Qt::LeftButton); },
+      [&] {
+        QTest::mouseClick(Control<QPushButton>(dialog_.get(), ids::kCategories), Qt::LeftButton);
+      },
       [&](QDialog& categories) {
         first = FieldText(&categories, 1902) + QLatin1Char('=') + FieldText(&categories, 1906);
         second = FieldText(&categories, 1903) + QLatin1Char('=') + FieldText(&categories, 1907);
@@ -178,11 +179,9 @@ void PaymentDetailTest::refusalsWriteNothing_data() {
   QTest::newRow("a cleared check cannot be deleted")
       << 1 << 1 << false << false << int(vor::kAnswerOk) << std::vector<int>{ids::kTextItemCleared};
   QTest::newRow("a voided payment cannot be voided again")
-      << 1 << 1 << true << true << int(vor::kAnswerOk)
-      << std::vector<int>{ids::kTextAlreadyVoided};
-  QTest::newRow("cancel of the confirmation")
-      << 1 << 0 << false << true << int(vor::kAnswerCancel)
-      << std::vector<int>{ids::kTextConfirmVoid};
+      << 1 << 1 << true << true << int(vor::kAnswerOk) << std::vector<int>{ids::kTextAlreadyVoided};
+  QTest::newRow("cancel of the confirmation") << 1 << 0 << false << true << int(vor::kAnswerCancel)
+                                              << std::vector<int>{ids::kTextConfirmVoid};
 }
 
 void PaymentDetailTest::refusalsWriteNothing() {
@@ -191,10 +190,9 @@ void PaymentDetailTest::refusalsWriteNothing() {
   QFETCH(bool, voided);
   QFETCH(bool, isVoid);
   QFETCH(int, answer);
-  const HistoryRecord item =
-      WritePayment({.itemType = static_cast<int16_t>(itemType),
-                    .cleared = static_cast<int16_t>(cleared),
-                    .voided = voided ? Day(5) : 0});
+  const HistoryRecord item = WritePayment({.itemType = static_cast<int16_t>(itemType),
+                                           .cleared = static_cast<int16_t>(cleared),
+                                           .voided = voided ? Day(5) : 0});
   const FileBytes before = AllBytes();
   Open(item);
   presenter_->Answer(answer);
@@ -209,7 +207,8 @@ void PaymentDetailTest::aPaymentChangedMeanwhileGivesTheConcurrencyMessage_data(
   QTest::addColumn<bool>("isVoid");
   QTest::addColumn<bool>("multiUser");
   QTest::addColumn<int>("operation");
-  QTest::newRow("void, single user") << true << false << int(vor::text::kFileUpdateConcurrencyError);
+  QTest::newRow("void, single user")
+      << true << false << int(vor::text::kFileUpdateConcurrencyError);
   QTest::newRow("delete, single user")
       << false << false << int(vor::text::kFileDeleteConcurrencyError);
   QTest::newRow("void, multi-user") << true << true << int(vor::text::kFileUpdateConcurrencyError);
@@ -249,9 +248,8 @@ void PaymentDetailTest::aFailurePartWayLeavesEveryFileAsItWas() {
   const HistoryRecord item = WritePayment({});
   const FileBytes before = AllBytes();
   QProcess peer;
-  peer.start(QStringLiteral(VOR_LOCK_PEER_PATH),
-             {store_->path(), QStringLiteral("hold"), QStringLiteral("Rent"),
-              QStringLiteral("30")});
+  peer.start(QStringLiteral(VOR_LOCK_PEER_PATH), {store_->path(), QStringLiteral("hold"),
+                                                  QStringLiteral("Rent"), QStringLiteral("30")});
   QVERIFY(peer.waitForStarted(10000));
   QString seen;
   QTRY_VERIFY_WITH_TIMEOUT((seen += QString::fromLocal8Bit(peer.readAllStandardOutput()),

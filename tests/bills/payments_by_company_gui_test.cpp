@@ -92,8 +92,7 @@ void PaymentsByCompanyTest::showsAtMostTwoHundredPayments_data() {
   QTest::addColumn<std::vector<int>>("messages");
   QTest::newRow("none") << 0 << 0 << std::vector<int>{};
   QTest::newRow("two hundred") << 200 << 200 << std::vector<int>{};
-  QTest::newRow("two hundred and one")
-      << 201 << 200 << std::vector<int>{ids::kTextTooManyPayments};
+  QTest::newRow("two hundred and one") << 201 << 200 << std::vector<int>{ids::kTextTooManyPayments};
   QTest::newRow("three hundred") << 300 << 200 << std::vector<int>{ids::kTextTooManyPayments};
 }
 
@@ -151,7 +150,8 @@ void PaymentsByCompanyTest::aPaymentVoidedInItsDetailLeavesTheList() {
       [&] { QTest::mouseClick(Control<QPushButton>(ids::kShowDetail), Qt::LeftButton); },
       [&](QDialog& detail) {
         shown = FieldText(&detail, vor::payment_detail::kDescription);
-        auto* action = detail.findChild<QAction*>(vor::CommandName(vor::payment_detail::kVoidPayment));
+        auto* action =
+            detail.findChild<QAction*>(vor::CommandName(vor::payment_detail::kVoidPayment));
         QVERIFY(action);
         action->trigger();  // the confirmation is answered OK
       }));
