@@ -68,7 +68,10 @@ bool SameKey(const HistoryRecord& a, const HistoryRecord& b) {
 }  // namespace
 
 CVor17Form::CVor17Form(CVorDoc& document, QWidget* parent)
-    : RecordWindow(document, PaymentsSettings(), parent) {
+    : RecordWindow(document, PaymentsSettings(), parent),
+      checkText_(LoadText(vor::text::kTypeRegular, "Reg")),
+      cashText_(LoadText(vor::text::kCash, "Cash")),
+      transferText_(LoadText(vor::text::kTypeTransfer, "Xfer")) {
   using vor::form::BuddyLabel;
   using vor::form::Plain;
   const QString nameText = LoadText(ids::kTextNameLabel, "&Name");
@@ -99,7 +102,8 @@ CVor17Form::CVor17Form(CVorDoc& document, QWidget* parent)
   auto* historyLayout = new QVBoxLayout(history);
   grid_ = new GridControl(ids::kGrid, historyTitle, history);
   grid_->SetUpColumns({
-      {LoadText(vor::text::kHeadingDatePaid, "Date Paid"), 11, Qt::AlignLeft},
+      // A date's digits are wider than the font's average character: 12, not 11, shows it whole.
+      {LoadText(vor::text::kHeadingDatePaid, "Date Paid"), 12, Qt::AlignLeft},
       {LoadText(vor::text::kHeadingPaymentAmount, "Amount Paid"), 13, Qt::AlignRight},
       {LoadText(vor::text::kHeadingCheckNumber, "Check #"), 10, Qt::AlignRight},
       {LoadText(vor::text::kHeadingType, "Type"), 5, Qt::AlignHCenter},

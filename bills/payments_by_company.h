@@ -48,6 +48,10 @@ class CVor17Form : public RecordWindow {
   void ShowTotals(const CompanyRecord& company);
   void FillGrid(const CompanyRecord& company);
 
+  // The type column's texts, loaded once.
+  const QString checkText_;
+  const QString cashText_;
+  const QString transferText_;
   QLineEdit* thisMonth_ = nullptr;
   QLineEdit* thisYear_ = nullptr;
   GridControl* grid_ = nullptr;
