@@ -219,7 +219,8 @@ void CVor17Form::FillGrid(const CompanyRecord& company) {
     FileErrorMessage(this, vor::text::kFileReadError, vor::text::kHistoryFileError, &key);
     return;
   }
-  if (exceeded) GeneralErrorMessage(this, ids::kTextTooManyPayments, vor::MessageButtons::Ok);
+  // Not a failure: the user is warned that the list stops short.
+  if (exceeded) WarningMessage(this, ids::kTextTooManyPayments, vor::MessageButtons::Ok, 0);
 }
 
 void CVor17Form::ClearFieldValues() {

@@ -110,6 +110,11 @@ void PaymentsByCompanyTest::showsAtMostTwoHundredPayments() {
   OpenWindow();
   QTEST(Grid()->RowCount(), "rows");
   QTEST(Messages(), "messages");
+  // A warning with OK alone: the list stops short, nothing failed.
+  for (const vor::MessageRequest& request : presenter_->Requests()) {
+    QCOMPARE(request.buttons, vor::MessageButtons::Ok);
+    QCOMPARE(request.caption, QStringLiteral("Warning"));
+  }
   QCOMPARE(window_->rowKeys().size(), size_t(Grid()->RowCount()));
   // The rows are the earliest payments, in key order.
   if (payments > 0) QCOMPARE(Grid()->CellText(1, 3), QStringLiteral("1-2001"));
