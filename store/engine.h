@@ -43,6 +43,14 @@ struct RowBatch {
   std::string data;
 };
 
+// A text field of the record: a zero-terminated text of width bytes at offset. Its text is the
+// bytes before the first zero (all width bytes when it has none).
+struct TextField {
+  uint32_t offset = 0;
+  uint32_t width = 0;
+  bool operator==(const TextField&) const = default;
+};
+
 // An open data file. Owned by the engine; valid until Close.
 class EngineFile {
  public:
@@ -108,6 +116,18 @@ class Engine {
   // only change a record's content).
   virtual Status Update(EngineFile* file, int64_t id, const uint8_t* record, bool* keysMoved) = 0;
   virtual Status Delete(EngineFile* file, int64_t id) = 0;
+  // Lookups by the text of a record field, beside the keys: an index of the engine's own that the
+  // file's layout and description do not name, so a file made without it opens as before and
+  // gains it here. IndexTextField makes sure the file has the index of field (its text, then key
+  // 0), kept up to date by every later insert, update and delete; a file that cannot take it (a
+  // read-only file) keeps working without it, only slower. 0, or the engine's failure.
+  virtual Status IndexTextField(EngineFile* file, TextField field) = 0;
+  // Up to limit rows whose field text is text byte for byte, with encoded key 0 after afterKey0
+  // (empty: from the first row), in key-0 order; an empty batch when there are no more. The same
+  // rows as a walk of the whole file in key-0 order that keeps those of that text, with or
+  // without the index, inside a transaction too (seeing its changes). Moves no position.
+  virtual Status ScanTextEqual(EngineFile* file, TextField field, std::string_view text,
+                               const std::string& afterKey0, size_t limit, RowBatch* batch) = 0;
 
   // One transaction over every open file. 37 when one is active already (Begin) or none is
   // (Commit, Rollback). Inside it, a statement that fails for any reason but a duplicate key

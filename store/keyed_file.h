@@ -39,6 +39,8 @@ class KeyedFile {
   // Forgets both positions (the record manager has stopped).
   void Reset();
   const FileDefinition& definition() const { return definition_; }
+  // The main position, for the store's own read-only lookups beside the exports.
+  const Position& mainPosition() const { return main_.position; }
   // backupDir + the backup file name.
   std::string BackupPath() const;
 

@@ -111,6 +111,20 @@ const FileLayout* RecordManager::LayoutOf(const Position& position) const {
   return position.isOpen() ? &position.file->layout() : nullptr;
 }
 
+Status RecordManager::IndexTextField(const Position& position, TextField field) {
+  if (!started_) return kStatusManagerInactive;
+  if (!position.isOpen()) return kStatusFileNotOpen;
+  return engine_->IndexTextField(position.file, field);
+}
+
+Status RecordManager::ScanTextEqual(const Position& position, TextField field,
+                                    std::string_view text, const std::string& afterKey0,
+                                    size_t limit, RowBatch* batch) {
+  if (!started_) return kStatusManagerInactive;
+  if (!position.isOpen()) return kStatusFileNotOpen;
+  return engine_->ScanTextEqual(position.file, field, text, afterKey0, limit, batch);
+}
+
 Status RecordManager::Fetch(Position& position, int16_t base, int key, uint8_t* keyRecord, Row* row,
                             bool* fromReadAhead) {
   EngineFile* file = position.file;

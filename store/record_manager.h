@@ -101,6 +101,13 @@ class RecordManager {
   [[nodiscard]] Status AbortTransaction();
 
   const FileLayout* LayoutOf(const Position& position) const;
+  // The engine's lookups by a text field of the records (Engine::IndexTextField, ScanTextEqual) on
+  // the file of position: read-only, they move no position and take or check no lock. 3 when the
+  // position is not open, 20 when the manager is not started.
+  [[nodiscard]] Status IndexTextField(const Position& position, TextField field);
+  [[nodiscard]] Status ScanTextEqual(const Position& position, TextField field,
+                                     std::string_view text, const std::string& afterKey0,
+                                     size_t limit, RowBatch* batch);
 
  private:
   Status Fetch(Position& position, int16_t base, int key, uint8_t* keyRecord, Row* row,

@@ -331,6 +331,8 @@ class SqliteFile final : public EngineFile {
   };
   KeyStatements keys[2];
   Statement byId, insert, update, updateContent, remove;
+  // The text-field scans prepared so far, by field (offset, width).
+  std::map<std::pair<uint32_t, uint32_t>, Statement> textScans;
 };
 
 class SqliteEngine final : public Engine {
@@ -652,6 +654,58 @@ class SqliteEngine final : public Engine {
     return sqlite3_changes(db_) == 1 ? kStatusSuccess : kStatusInvalidPositioning;
   }
 
+  Status IndexTextField(EngineFile* f, TextField field) override {
+    auto* file = static_cast<SqliteFile*>(f);
+    if (field.width == 0) return kStatusInvalidKeyLength;
+    if (field.offset + field.width > file->layout_.recordLength) return kStatusInvalidKeyPosition;
+    // Made outside transactions only: a failed index must never abandon a caller's posting.
+    if (begun_ || !sqlite3_get_autocommit(db_)) return kStatusTransactionActive;
+    // The index lives in the file's own schema; its table is named without the schema there.
+    const std::string sql = "CREATE INDEX IF NOT EXISTS " + file->schema_ + "." +
+                            TextIndexName(field) + " ON records(" + TextExpression(field) + ", k0)";
+    const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
+    return rc == SQLITE_OK ? kStatusSuccess : Failed(rc);
+  }
+
+  Status ScanTextEqual(EngineFile* f, TextField field, std::string_view text,
+                       const std::string& afterKey0, size_t limit, RowBatch* batch) override {
+    auto* file = static_cast<SqliteFile*>(f);
+    batch->ids.clear();
+    batch->data.clear();
+    if (field.width == 0) return kStatusInvalidKeyLength;
+    if (field.offset + field.width > file->layout_.recordLength) return kStatusInvalidKeyPosition;
+    if (const Status refused = Refused(); refused != kStatusSuccess) return refused;
+    Statement& statement = file->textScans[{field.offset, field.width}];
+    if (!statement) {
+      // The same expression as the index's, so the planner finds the index by it.
+      const Status prepared =
+          Prepare("SELECT id, data FROM " + file->schema_ + ".records WHERE " +
+                      TextExpression(field) + " = ?1 AND k0 > ?2 ORDER BY k0 LIMIT ?3",
+                  &statement);
+      if (prepared != kStatusSuccess) {
+        file->textScans.erase({field.offset, field.width});
+        return prepared;
+      }
+    }
+    sqlite3_stmt* s = statement.get();
+    ResetGuard reset(s);
+    // A zero-length blob, never NULL, for the empty text and the scan from the first row.
+    static const char kNothing = 0;
+    sqlite3_bind_blob(s, 1, text.empty() ? &kNothing : text.data(), static_cast<int>(text.size()),
+                      SQLITE_STATIC);
+    sqlite3_bind_blob(s, 2, afterKey0.empty() ? &kNothing : afterKey0.data(),
+                      static_cast<int>(afterKey0.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(s, 3, static_cast<sqlite3_int64>(limit));
+    const size_t length = file->layout_.recordLength;
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+      if (static_cast<size_t>(sqlite3_column_bytes(s, 1)) != length) return kStatusNotAStoreFile;
+      batch->ids.push_back(sqlite3_column_int64(s, 0));
+      batch->data.append(static_cast<const char*>(sqlite3_column_blob(s, 1)), length);
+    }
+    return rc == SQLITE_DONE ? kStatusSuccess : Failed(rc);
+  }
+
   Status Begin() override {
     if (!db_) return kStatusManagerInactive;
     if (begun_ || !sqlite3_get_autocommit(db_)) return kStatusTransactionActive;
@@ -715,6 +769,19 @@ class SqliteEngine final : public Engine {
     lost_ = status;
     BumpAllGenerations();
     return status;
+  }
+
+  // The text of a field as SQL over the record blob: its bytes up to the first zero, as a blob, so
+  // that it compares byte by byte. Offsets are 1-based in SQL.
+  static std::string TextExpression(TextField field) {
+    const std::string whole =
+        "substr(data, " + std::to_string(field.offset + 1) + ", " + std::to_string(field.width) + ")";
+    return "substr(" + whole + ", 1, CASE WHEN instr(" + whole + ", x'00') > 0 THEN instr(" + whole +
+           ", x'00') - 1 ELSE " + std::to_string(field.width) + " END)";
+  }
+
+  static std::string TextIndexName(TextField field) {
+    return "records_text_" + std::to_string(field.offset) + "_" + std::to_string(field.width);
   }
 
   // The status that ended the transaction (0 if none did), forgotten for the next transaction.

@@ -65,6 +65,13 @@ class InterleavingEngine final : public Engine {
     return inner_->Update(f, id, r, m);
   }
   Status Delete(EngineFile* f, int64_t id) override { return inner_->Delete(f, id); }
+  Status IndexTextField(EngineFile* f, TextField field) override {
+    return inner_->IndexTextField(f, field);
+  }
+  Status ScanTextEqual(EngineFile* f, TextField field, std::string_view text,
+                       const std::string& afterKey0, size_t limit, RowBatch* batch) override {
+    return inner_->ScanTextEqual(f, field, text, afterKey0, limit, batch);
+  }
   Status Begin() override { return inner_->Begin(); }
   Status Commit() override { return inner_->Commit(); }
   Status Rollback() override { return inner_->Rollback(); }
