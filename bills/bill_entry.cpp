@@ -214,6 +214,7 @@ CVor10Form::CVor10Form(CVorDoc& document, QWidget* parent)
   requiredGrid->addWidget(amountDue_, 2, 1, Qt::AlignLeft);
   requiredGrid->addWidget(dateDueLabel, 3, 0);
   requiredGrid->addWidget(dateDue_, 3, 1, Qt::AlignLeft);
+  requiredGrid->setRowStretch(4, 1);
 
   auto* optional = new QGroupBox(LoadText(ids::kTextOptionalGroup, "Optional Fields"), this);
   auto* optionalGrid = new QGridLayout(optional);
@@ -239,6 +240,8 @@ CVor10Form::CVor10Form(CVorDoc& document, QWidget* parent)
   ok->setDefault(true);
   auto* cancel = vor::form::Named(new QPushButton(cancelText, this), 2, cancelText);
   connect(ok, &QPushButton::clicked, this, [this] { EnterBill(); });
+  // Only a user who may enter bills can press OK; the others may look.
+  ok->setEnabled(document.CanUpdate(vor::right::kEnterBills));
   connect(cancel, &QPushButton::clicked, this, [this] { CloseWindow(); });
   auto* buttons = new QVBoxLayout;
   buttons->addWidget(ok);
@@ -561,6 +564,7 @@ bool CVor10Form::DuplicateAccepted() {
 }
 
 bool CVor10Form::EnterBill() {
+  if (!document().CanUpdate(vor::right::kEnterBills)) return false;
   const bool splitSet = split_->isChecked();
   const bool paidSet = alreadyPaid_->isChecked();
   const bool disputeSet = dispute_->isChecked();

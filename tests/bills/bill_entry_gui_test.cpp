@@ -74,6 +74,7 @@ class BillEntryTest : public QObject, public WindowTest<CVor10Form> {
   void cancelInAnOptionDialogKeepsTheFormAndWritesNothing();
   void theCompanyMovesAndTheirEnds();
   void closingWithTypedFieldsAsksFirst();
+  void withoutTheRightToEnterBillsNothingIsEntered();
 };
 
 void BillEntryTest::init() {
@@ -486,6 +487,17 @@ void BillEntryTest::closingWithTypedFieldsAsksFirst() {
   QCOMPARE(Messages(), (std::vector<int>{ids::kTextUnsaved, ids::kTextUnsaved}));
   window_->onCommand(vor::command::kClearFields);
   QVERIFY(window_->canClose());
+}
+
+void BillEntryTest::withoutTheRightToEnterBillsNothingIsEntered() {
+  store_->SignOnWithRights({0, 1, 2, 3, 4, 5, 6}, {0, 1, 2, 3, 6});
+  OpenWindow();
+  QVERIFY(!Control<QPushButton>(1)->isEnabled());
+  Fill(window_.get(),
+       {kAcme, QStringLiteral("Utilities"), QStringLiteral("10"), QStringLiteral("3/25/94")});
+  QVERIFY(!window_->EnterBill());
+  QVERIFY(AllInvoices().empty());
+  QCOMPARE(Messages(), std::vector<int>{});
 }
 
 QTEST_MAIN(BillEntryTest)
