@@ -1,11 +1,14 @@
 // Registration of the bill windows.
 #include "bills/bill_windows.h"
 
+#include "bills/bill_entry.h"
 #include "bills/payments_by_company.h"
+#include "resources/command_ids.h"
 
 void RegisterBillWindows(WindowCatalog& catalog) {
-  // Each window adds its factory here, under its template number.
-  (void)catalog;
+  catalog.views[vor::window::kEnterBill] = [](CVorDoc& document) -> CVorView* {
+    return new CVor10Form(document);
+  };
   catalog.views[vor::window::kPaymentsByCompany] = [](CVorDoc& document) -> CVorView* {
     return new CVor17Form(document);
   };

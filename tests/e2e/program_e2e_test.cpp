@@ -607,8 +607,10 @@ class ProgramE2ETest : public QObject {
     QFETCH(bool, enabled);
     StartAs(QStringLiteral("CLERK"), QString());
     if (QTest::currentTestFailed()) return;
-    // CLERK's initial window, Enter Bills, is not part of the program yet: nothing opens.
-    QCOMPARE(frame()->mdiArea()->subWindowList().size(), 0);
+    // CLERK's initial window, Enter Bills, opens by itself.
+    QCOMPARE(frame()->mdiArea()->subWindowList().size(), 1);
+    QVERIFY(frame()->activeView() != nullptr);
+    QCOMPARE(frame()->activeView()->templateNumber(), 1000);
     QAction* action = frame()->action(command);
     QVERIFY(action != nullptr);
     QCOMPARE(action->isEnabled(), enabled);
@@ -639,7 +641,8 @@ class ProgramE2ETest : public QObject {
     QVERIFY(!frame()->RunCommand(cmd::kDeleteRecord));
     QVERIFY(ReadCategory(shown).has_value());
     QVERIFY(!frame()->RunCommand(cmd::kViewBankAccounts));
-    QCOMPARE(frame()->mdiArea()->subWindowList().size(), 1);
+    // Enter Bills, CLERK's initial window, and Category Information: no bank window.
+    QCOMPARE(frame()->mdiArea()->subWindowList().size(), 2);
     QCOMPARE(presenter_->TextNumbers(), std::vector<int>{});
   }
 
