@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <climits>
@@ -75,6 +76,9 @@ namespace ids = vor::bills_by_company;
 
 constexpr int kDateColumn = 1;
 constexpr int kAmountColumn = 2;
+// Eleven average characters do not hold a whole "MM/DD/YYYY" in a proportional font, whose
+// digits are wider than its average character: the date column is a little wider.
+constexpr double kDateColumnWidth = 13;
 
 class WaitCursor {
  public:
@@ -126,7 +130,7 @@ CVor14Form::CVor14Form(CVorDoc& document, QWidget* parent)
   auto* bills = new QGroupBox(LoadText(ids::kTextBillsGroup), this);
   grid_ = new GridControl(ids::kGrid, vor::Plain(bills->title()), bills);
   grid_->SetUpColumns({
-      {LoadText(vor::text::kHeadingDateDue, "Due Date"), 11, Qt::AlignLeft},
+      {LoadText(vor::text::kHeadingDateDue, "Due Date"), kDateColumnWidth, Qt::AlignLeft},
       {LoadText(vor::text::kHeadingAmountDue, "Amount Due"), 13, Qt::AlignRight},
       {LoadText(vor::text::kHeadingDisputed, "Disputed"), 13, Qt::AlignRight},
       {LoadText(vor::text::kHeadingDescription, "Description"), 31, Qt::AlignLeft},
@@ -415,12 +419,20 @@ void CVor14Form::OnUpdate(CVorView* sender, int code, const Hint& hint) {
 
 void CVor14Form::showEvent(QShowEvent* event) {
   CVorView::showEvent(event);
-  // The window follows the document's current company each time its frame becomes active again.
-  QWidget* frame = parentWidget();
-  if (frame != nullptr && frame != watchedFrame_) {
-    if (watchedFrame_ != nullptr) watchedFrame_->removeEventFilter(this);
+  // The window follows the document's current company each time it becomes active again: in the
+  // main window as its MDI child frame is activated, on its own as its window is.
+  QWidget* frame = parentWidget() != nullptr ? parentWidget() : this;
+  if (frame == watchedFrame_) return;
+  watchedFrame_ = frame;
+  if (auto* child = qobject_cast<QMdiSubWindow*>(frame)) {
+    connect(child, &QMdiSubWindow::windowStateChanged, this,
+            [this](Qt::WindowStates before, Qt::WindowStates now) {
+              if (now.testFlag(Qt::WindowActive) && !before.testFlag(Qt::WindowActive)) {
+                FollowCurrentCompany();
+              }
+            });
+  } else {
     frame->installEventFilter(this);
-    watchedFrame_ = frame;
   }
 }
 

@@ -3,6 +3,8 @@
 // opens on and follows, and the rows after a bill's detail changed it.
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 
@@ -174,6 +176,27 @@ class BillsByCompanyTest : public QObject, public masterstest::WindowTest<CVor14
     masterstest::Pick(window_->companyList(), QStringLiteral("Zeta"));
     QCOMPARE(store_->document().currentCompany, QStringLiteral("Zeta"));
     QCOMPARE(Control<QLineEdit>(1402)->text(), QStringLiteral("4.00"));
+  }
+
+  // In the main window: activating the window's MDI frame again follows the current company.
+  void FollowsTheCurrentCompanyWhenActivated() {
+    WriteCompanies();
+    EnterBill(Bill(kAcme, Day(1995, 2, 1), 2.00));
+    EnterBill(Bill(kOther, Day(1995, 3, 1), 3.00));
+    store_->document().currentCompany = kAcme;
+    QMdiArea area;
+    auto* bills = new CVor14Form(store_->document());
+    QMdiSubWindow* billsFrame = area.addSubWindow(bills);
+    QMdiSubWindow* otherFrame = area.addSubWindow(new QWidget);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowActive(&area));
+    area.setActiveSubWindow(billsFrame);
+    area.setActiveSubWindow(otherFrame);
+    QCOMPARE(bills->shownCompany(), kAcme);
+    store_->document().currentCompany = kOther;
+    area.setActiveSubWindow(billsFrame);
+    QCOMPARE(bills->shownCompany(), kOther);
+    QCOMPARE(Rows(bills->grid()), QStringList{"03/01/1995|3.00|0.00|"});
   }
 
   void NoCurrentCompanyShowsNothing() {
