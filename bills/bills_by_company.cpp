@@ -384,6 +384,13 @@ void CVor14Form::OnUpdate(CVorView* sender, int code, const Hint& hint) {
     }
     return;
   }
+  // A batch job that changed the invoice file (a restore, a clearing) changes the shown bills.
+  if (const auto* batch = std::get_if<CVorDocBatchHint>(&hint)) {
+    if (code == vor::hint::kChanged && batch->invoices != 0 && session_.isShown()) {
+      LoadSelected();
+      return;
+    }
+  }
   using Action = HintEffect::Action;
   const HintEffect effect = session_.ReadHint(code, hint);
   switch (effect.action) {

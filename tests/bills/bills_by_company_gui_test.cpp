@@ -251,6 +251,14 @@ class BillsByCompanyTest : public QObject, public masterstest::WindowTest<CVor14
     store_->document().Broadcast(nullptr, vor::hint::kAdded, hint);
     QCOMPARE(window_->grid()->RowCount(), 2);
     QCOMPARE(Control<QLineEdit>(1402)->text(), QStringLiteral("30.00"));
+    // A batch job that changed the invoice file reloads the grid.
+    QVERIFY(
+        billstest::ChangeBillElsewhere(added, [](InvoiceRecord& bill) { bill.amountDue = 25.00; }));
+    CVorDocBatchHint batch;
+    batch.sender = 43;
+    batch.invoices = 1;
+    store_->document().Broadcast(nullptr, vor::hint::kChanged, batch);
+    QCOMPARE(window_->grid()->CellText(2, 2), QStringLiteral("25.00"));
     CVorDocVenHint deleted;
     deleted.sender = 3;
     ToRecordText(kAcme, deleted.name);
