@@ -354,6 +354,26 @@ class BillDetailTest : public QObject, public masterstest::StoreTest {
     dialog->reject();
   }
 
+  // A change whose last step fails leaves everything as it was: with 99 bills due on the new
+  // date no sequence is free, and the company's figures and the old bill, already changed by
+  // then, come back.
+  void FailedLastStepUndoesTheChange() {
+    for (int i = 0; i < 99; ++i)
+      QVERIFY(EnterBill(Bill(kAcme, Day(1995, 6, 1), 1.00)).sequence > 0);
+    const auto invoices = masterstest::StoredBytes<InvoiceRecord>();
+    const auto companies = masterstest::StoredBytes<CompanyRecord>();
+    auto dialog = OpenDetail(0);
+    Retype(Control<QLineEdit>(dialog.get(), 1502), QStringLiteral("120.00"));
+    Retype(Control<QLineEdit>(dialog.get(), 1503), QStringLiteral("06/01/1995"));
+    dialog->ChangeBill();  // the duplicate question answered OK
+    QCOMPARE(ShownMessages(), (QList<int>{9277, 9171, 9300}));
+    QVERIFY(dialog->isVisible());
+    QVERIFY(masterstest::StoredBytes<InvoiceRecord>() == invoices);
+    QVERIFY(masterstest::StoredBytes<CompanyRecord>() == companies);
+    presenter_->Answer(vor::kAnswerYes);
+    dialog->reject();
+  }
+
   // The entry limits of the fields: what cannot be typed cannot be stored either.
   void EntryLimits() {
     auto dialog = OpenDetail(0);
