@@ -153,10 +153,10 @@ inline constexpr int kReasonLimit = 30;
 inline constexpr int kTextUnsaved = 9295;               // "Dispute info was entered, are you sure?"
 inline constexpr int kTextAmountInvalid = 9296;         // "Dispute amount is not a valid amount"
 inline constexpr int kTextExceedsAmountDue = 9297;      // "Dispute amount exceeds amount due"
-inline constexpr int kTextAmountDueLabel = 61300;       // "Amount Due"
-inline constexpr int kTextAmountDisputedLabel = 61301;  // "Amount &Disputed"
-inline constexpr int kTextReasonLabel = 61302;          // "&Reason Disputed"
-inline constexpr int kTextPayRemainderLabel = 61303;    // "&Pay Remainder"
+inline constexpr int kTextAmountDueLabel = 61296;       // "Amount Due"
+inline constexpr int kTextAmountDisputedLabel = 61297;  // "Amount &Disputed"
+inline constexpr int kTextReasonLabel = 61298;          // "&Reason Disputed"
+inline constexpr int kTextPayRemainderLabel = 61299;    // "&Pay Remainder"
 
 }  // namespace vor::dispute_bill
 

@@ -763,7 +763,7 @@ void MainFrameTest::helpShowsTheTopicOfTheActiveWindow_data() {
   QTest::newRow("bank account information, F1")
       << vor::window::kBankAccountInformation << cmd::kHelpThisWindow << true << 106;
   QTest::newRow("window without a page of its own")
-      << vor::window::kBillsByCompany << cmd::kHelpThisWindow << false << contents;
+      << vor::window::kCheckRegister << cmd::kHelpThisWindow << false << contents;
   QTest::newRow("help contents from a window")
       << vor::window::kCategoryInformation << cmd::kHelpContents << false << contents;
   QTest::newRow("help contents, Shift+F1")
