@@ -30,6 +30,7 @@
 #include "shell/help_window.h"
 #include "shell/messages.h"
 #include "shell/record_text.h"
+#include "shell/wait_cursor.h"
 #include "store/transaction.h"
 
 namespace vor::bills {
@@ -371,13 +372,7 @@ namespace {
 namespace ids = vor::bill_detail;
 using vor::bills::BillResult;
 
-class WaitCursor {
- public:
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-};
+using vor::WaitCursor;
 
 QCheckBox* MakeBox(QWidget* parent, int id, int textNumber) {
   const QString text = LoadText(textNumber);

@@ -21,6 +21,7 @@
 #include "bills/dispute_bill.h"
 #include "bills/split_categories.h"
 #include "masters/form_layout.h"
+#include "masters/record_window.h"
 #include "postings/amounts.h"
 #include "resources/command_ids.h"
 #include "resources/string_ids.h"
@@ -446,16 +447,7 @@ bool CVor10Form::canClose() {
   return ConfirmMessage(this, ids::kTextUnsaved, vor::MessageButtons::YesNo) != vor::kAnswerNo;
 }
 
-void CVor10Form::CloseWindow() {
-  // The frame asks canClose() itself; the window only asks it to close.
-  QWidget* frame = parentWidget();
-  while (frame && !qobject_cast<QMdiSubWindow*>(frame)) frame = frame->parentWidget();
-  if (frame) {
-    frame->close();
-  } else if (canClose()) {
-    close();
-  }
-}
+void CVor10Form::CloseWindow() { CloseFrame(); }
 
 bool CVor10Form::handlesCommand(int commandId) const {
   switch (commandId) {
@@ -486,16 +478,9 @@ std::vector<CVorView::Menu> CVor10Form::windowMenus() const {
   edit.items.push_back({vor::command::kClearFields, LoadText(vor::text::kRecordMenuClearFields),
                         QKeySequence(Qt::CTRL | Qt::Key_C)});
   edit.items.push_back({0, {}, {}});
-  const QString noun = LoadText(vor::text::kRecordNounCompany);
-  auto worded = [&noun](int text) { return LoadText(text).arg(noun); };
-  edit.items.push_back({vor::command::kFirstRecord, worded(vor::text::kRecordMenuFirst),
-                        QKeySequence(Qt::SHIFT | Qt::Key_F7)});
-  edit.items.push_back({vor::command::kPreviousRecord, worded(vor::text::kRecordMenuPrevious),
-                        QKeySequence(Qt::Key_F7)});
-  edit.items.push_back(
-      {vor::command::kNextRecord, worded(vor::text::kRecordMenuNext), QKeySequence(Qt::Key_F8)});
-  edit.items.push_back({vor::command::kLastRecord, worded(vor::text::kRecordMenuLast),
-                        QKeySequence(Qt::SHIFT | Qt::Key_F8)});
+  for (MenuItem& item : RecordNavigationItems(LoadText(vor::text::kRecordNounCompany))) {
+    edit.items.push_back(std::move(item));
+  }
   return {edit};
 }
 

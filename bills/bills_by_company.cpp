@@ -31,6 +31,7 @@
 #include "shell/grid_control.h"
 #include "shell/messages.h"
 #include "shell/record_text.h"
+#include "shell/wait_cursor.h"
 
 namespace vor::bills {
 
@@ -80,13 +81,7 @@ constexpr int kAmountColumn = 2;
 // digits are wider than its average character: the date column is a little wider.
 constexpr double kDateColumnWidth = 13;
 
-class WaitCursor {
- public:
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-};
+using vor::WaitCursor;
 
 RecordSessionSettings SessionSettings() {
   RecordSessionSettings settings;
@@ -357,16 +352,9 @@ void CVor14Form::onCommand(int commandId) {
 std::vector<CVorView::Menu> CVor14Form::windowMenus() const {
   Menu edit;
   edit.title = LoadText(vor::text::kRecordMenuEdit);
-  const QString noun = LoadText(vor::text::kRecordNounCompany);
-  auto worded = [&noun](int text) { return LoadText(text).arg(noun); };
-  edit.items.push_back({vor::command::kFirstRecord, worded(vor::text::kRecordMenuFirst),
-                        QKeySequence(Qt::SHIFT | Qt::Key_F7)});
-  edit.items.push_back({vor::command::kPreviousRecord, worded(vor::text::kRecordMenuPrevious),
-                        QKeySequence(Qt::Key_F7)});
-  edit.items.push_back(
-      {vor::command::kNextRecord, worded(vor::text::kRecordMenuNext), QKeySequence(Qt::Key_F8)});
-  edit.items.push_back({vor::command::kLastRecord, worded(vor::text::kRecordMenuLast),
-                        QKeySequence(Qt::SHIFT | Qt::Key_F8)});
+  for (MenuItem& item : RecordNavigationItems(LoadText(vor::text::kRecordNounCompany))) {
+    edit.items.push_back(std::move(item));
+  }
   return {edit};
 }
 

@@ -26,6 +26,7 @@
 #include "shell/hints.h"
 #include "shell/messages.h"
 #include "shell/record_text.h"
+#include "shell/wait_cursor.h"
 
 namespace {
 
@@ -41,14 +42,7 @@ constexpr int16_t kItemCheck = 1;
 constexpr int16_t kItemCash = 3;
 constexpr int16_t kItemTransfer = 4;
 
-// Sets the cursor to the wait cursor while it lives.
-class WaitCursor {
- public:
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-};
+using vor::WaitCursor;
 
 QLineEdit* MakeShown(QWidget* parent, int id, const QString& label, int width, bool number) {
   auto* edit = vor::form::Named(new QLineEdit(parent), id, vor::Plain(label));

@@ -25,6 +25,7 @@
 #include "shell/grid_control.h"
 #include "shell/messages.h"
 #include "shell/record_text.h"
+#include "shell/wait_cursor.h"
 #include "store/history_lookup.h"
 
 namespace {
@@ -40,13 +41,7 @@ constexpr int16_t kItemTransfer = 4;
 constexpr int16_t kDetailSender = 18;
 constexpr int16_t kCategoriesSender = 19;
 
-class WaitCursor {
- public:
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-};
+using vor::WaitCursor;
 
 RecordWindowSettings PaymentsSettings() {
   RecordWindowSettings settings = CompanyWindowSettings(vor::window::kCompanyStatistics);

@@ -22,6 +22,7 @@
 #include "shell/help_window.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
+#include "shell/wait_cursor.h"
 
 namespace {
 
@@ -35,14 +36,7 @@ QCheckBox* MakeBox(QWidget* parent, int id) {
   return vor::Named(new QCheckBox(text, parent), id, vor::Plain(text).trimmed());
 }
 
-// Sets the cursor to the wait cursor while it lives.
-class WaitCursor {
- public:
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-};
+using vor::WaitCursor;
 
 }  // namespace
 

@@ -370,16 +370,7 @@ bool RecordWindow::canClose() {
          vor::kAnswerNo;
 }
 
-void RecordWindow::CloseWindow() {
-  // The frame asks canClose() itself; the window only asks it to close.
-  QWidget* frame = parentWidget();
-  while (frame && !qobject_cast<QMdiSubWindow*>(frame)) frame = frame->parentWidget();
-  if (frame) {
-    frame->close();
-  } else if (canClose()) {
-    close();
-  }
-}
+void RecordWindow::CloseWindow() { CloseFrame(); }
 
 // ---- Commands --------------------------------------------------------------------------------
 
@@ -437,18 +428,23 @@ std::vector<CVorView::Menu> RecordWindow::windowMenus() const {
                           QKeySequence(Qt::CTRL | Qt::Key_C)});
   }
   const QString& noun = settings_.menuNoun;
-  auto worded = [&noun](int text) { return LoadText(text).arg(noun); };
-  edit.items.push_back({vor::command::kDeleteRecord, worded(vor::text::kRecordMenuDelete), {}});
-  edit.items.push_back({0, {}, {}});
-  edit.items.push_back({vor::command::kFirstRecord, worded(vor::text::kRecordMenuFirst),
-                        QKeySequence(Qt::SHIFT | Qt::Key_F7)});
-  edit.items.push_back({vor::command::kPreviousRecord, worded(vor::text::kRecordMenuPrevious),
-                        QKeySequence(Qt::Key_F7)});
   edit.items.push_back(
-      {vor::command::kNextRecord, worded(vor::text::kRecordMenuNext), QKeySequence(Qt::Key_F8)});
-  edit.items.push_back({vor::command::kLastRecord, worded(vor::text::kRecordMenuLast),
-                        QKeySequence(Qt::SHIFT | Qt::Key_F8)});
+      {vor::command::kDeleteRecord, LoadText(vor::text::kRecordMenuDelete).arg(noun), {}});
+  edit.items.push_back({0, {}, {}});
+  for (CVorView::MenuItem& item : RecordNavigationItems(noun))
+    edit.items.push_back(std::move(item));
   return {edit};
+}
+
+std::vector<CVorView::MenuItem> RecordNavigationItems(const QString& noun) {
+  auto worded = [&noun](int text) { return LoadText(text).arg(noun); };
+  return {{vor::command::kFirstRecord, worded(vor::text::kRecordMenuFirst),
+           QKeySequence(Qt::SHIFT | Qt::Key_F7)},
+          {vor::command::kPreviousRecord, worded(vor::text::kRecordMenuPrevious),
+           QKeySequence(Qt::Key_F7)},
+          {vor::command::kNextRecord, worded(vor::text::kRecordMenuNext), QKeySequence(Qt::Key_F8)},
+          {vor::command::kLastRecord, worded(vor::text::kRecordMenuLast),
+           QKeySequence(Qt::SHIFT | Qt::Key_F8)}};
 }
 
 // ---- Hints -----------------------------------------------------------------------------------

@@ -89,6 +89,10 @@ struct RecordWindowSettings {
                        // (the nouns are texts kRecordNounCategory ...)
 };
 
+// The Edit menu's First, Prev, Next and Last items of a window that walks records of noun
+// ("&First Company\tShift+F7" ...), shared by every window that moves through a file's keys.
+std::vector<CVorView::MenuItem> RecordNavigationItems(const QString& noun);
+
 class RecordWindow : public CVorView {
   Q_OBJECT
 

@@ -1,6 +1,8 @@
 // The view base: registration with the document and the default answers.
 #include "shell/view.h"
 
+#include <QMdiSubWindow>
+
 #include "resources/command_ids.h"
 #include "shell/document.h"
 
@@ -26,3 +28,13 @@ void CVorView::onCommand(int) {}
 std::vector<CVorView::Menu> CVorView::windowMenus() const { return {}; }
 
 bool CVorView::canClose() { return true; }
+
+void CVorView::CloseFrame() {
+  QWidget* frame = parentWidget();
+  while (frame && !qobject_cast<QMdiSubWindow*>(frame)) frame = frame->parentWidget();
+  if (frame) {
+    frame->close();
+  } else if (canClose()) {
+    close();
+  }
+}

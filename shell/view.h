@@ -38,8 +38,7 @@ class CVorView : public QWidget {
   // The window's own menus, shown by the frame between File and View while it is active.
   struct MenuItem {
     MenuItem() = default;
-    MenuItem(int command, QString itemText, QKeySequence key = {},
-             std::vector<MenuItem> items = {})
+    MenuItem(int command, QString itemText, QKeySequence key = {}, std::vector<MenuItem> items = {})
         : commandId(command), text(std::move(itemText)), shortcut(key), submenu(std::move(items)) {}
     int commandId = 0;  // 0 = separator (or a submenu when submenu is not empty)
     QString text;
@@ -54,6 +53,10 @@ class CVorView : public QWidget {
 
   // Asked before the window closes (the unsaved-changes question); false keeps it open.
   virtual bool canClose();
+
+  // Closes the window as its Cancel button does: the MDI frame around it, which asks canClose()
+  // itself, or the window alone (after canClose()) when it stands without one.
+  void CloseFrame();
 
  signals:
   // The window's command states may have changed (the frame refreshes on its next idle turn).
