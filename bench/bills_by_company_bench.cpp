@@ -26,6 +26,8 @@
 #include <string>
 #include <system_error>
 
+#include "bench_support.h"
+#include "window_bench_support.h"
 #include "bills/bills_by_company.h"
 #include "shell/document.h"
 #include "shell/grid_control.h"
@@ -42,51 +44,7 @@ constexpr int kRepeats = 7;
 constexpr int kCompanies = 1000;
 constexpr int kBillsPerCompany = 100;
 constexpr double kGoalRatio = 3.0;
-constexpr int kMaxBoxesPrinted = 5;
 
-int g_boxes = 0;
-
-class PrintingPresenter : public vor::Presenter {
- public:
-  int Show(const vor::MessageRequest& request) override {
-    if (++g_boxes <= kMaxBoxesPrinted) {
-      std::printf("BOX %d: %s | %s\n", request.textNumber, request.caption.toUtf8().constData(),
-                  request.text.toUtf8().constData());
-    }
-    return vor::FirstButtonAnswer(request.buttons);
-  }
-};
-
-int16_t PrintStoreBox(int16_t kind, const char* caption, const char* text) {
-  if (kind == 1) return 1;
-  if (++g_boxes <= kMaxBoxesPrinted) {
-    std::printf("STORE BOX: %s | %s\n", caption ? caption : "", text ? text : "");
-  }
-  return 1;
-}
-
-class TemporaryDirectory {
- public:
-  TemporaryDirectory() {
-    std::string pattern = (fs::temp_directory_path() / "bills_by_company_bench.XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~TemporaryDirectory() {
-    std::error_code error;
-    if (!path_.empty()) fs::remove_all(path_, error);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-bool WriteSettings(const fs::path& dir) {
-  std::ofstream ini(dir / "VOR0300.INI");
-  ini << "[Orvana]\nFileDir=" << dir.native() << "\nBackupDir=" << dir.native() << "\n";
-  ini.close();
-  return ini && chdir(dir.c_str()) == 0;
-}
 
 void CompanyName(int i, char (&name)[31]) { std::snprintf(name, sizeof name, "Company %04d", i); }
 
@@ -174,12 +132,12 @@ int main(int argc, char** argv) {
   const int companies = small ? kCompanies / 10 : kCompanies;
   qInstallMessageHandler(QuietHandler);
   QApplication application(argc, argv);
-  PrintingPresenter presenter;
+  benchsupport::PrintingPresenter presenter;
   vor::SetPresenter(&presenter);
-  IOSETMESSAGEHOOK(PrintStoreBox);
+  IOSETMESSAGEHOOK(benchsupport::PrintStoreBox);
 
-  TemporaryDirectory directory;
-  if (directory.path().empty() || !WriteSettings(directory.path())) {
+  benchsupport::TemporaryDirectory directory("bills_by_company_bench");
+  if (directory.path().empty() || !benchsupport::WriteStoreSettings(directory.path())) {
     std::printf("FAILED: no data directory\n");
     return 1;
   }

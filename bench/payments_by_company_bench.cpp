@@ -28,6 +28,8 @@
 #include <system_error>
 #include <vector>
 
+#include "bench_support.h"
+#include "window_bench_support.h"
 #include "bills/payments_by_company.h"
 #include "shell/document.h"
 #include "shell/grid_control.h"
@@ -50,47 +52,6 @@ constexpr const char* kCompany = "Target Hardware";
 // A company without payments, chosen between the timed fills.
 constexpr const char* kIdleCompany = "Aardvark Idle";
 
-int g_boxes = 0;
-
-class PrintingPresenter : public vor::Presenter {
- public:
-  int Show(const vor::MessageRequest& request) override {
-    if (++g_boxes <= 5) {
-      std::printf("BOX %d: %s | %s\n", request.textNumber, request.caption.toUtf8().constData(),
-                  request.text.toUtf8().constData());
-    }
-    return vor::FirstButtonAnswer(request.buttons);
-  }
-};
-
-int16_t PrintStoreBox(int16_t kind, const char* caption, const char* text) {
-  if (kind == 1) return 1;
-  if (++g_boxes <= 5) std::printf("STORE BOX: %s | %s\n", caption ? caption : "", text ? text : "");
-  return 1;
-}
-
-class TemporaryDirectory {
- public:
-  TemporaryDirectory() {
-    std::string pattern = (fs::temp_directory_path() / "payments_bench.XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~TemporaryDirectory() {
-    std::error_code error;
-    if (!path_.empty()) fs::remove_all(path_, error);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-bool WriteSettings(const fs::path& dir) {
-  std::ofstream ini(dir / "VOR0300.INI");
-  ini << "[Orvana]\nFileDir=" << dir.native() << "\nBackupDir=" << dir.native() << "\n";
-  ini.close();
-  return ini && chdir(dir.c_str()) == 0;
-}
 
 void OtherPayee(int i, char* name, size_t size) { std::snprintf(name, size, "Payee %04d", i); }
 
@@ -207,12 +168,12 @@ int main(int argc, char** argv) {
       small ? std::vector<int64_t>{1000, 10000} : std::vector<int64_t>{10000, 100000, 1000000};
   qInstallMessageHandler(QuietHandler);
   QApplication application(argc, argv);
-  PrintingPresenter presenter;
+  benchsupport::PrintingPresenter presenter;
   vor::SetPresenter(&presenter);
-  IOSETMESSAGEHOOK(PrintStoreBox);
+  IOSETMESSAGEHOOK(benchsupport::PrintStoreBox);
 
-  TemporaryDirectory directory;
-  if (directory.path().empty() || !WriteSettings(directory.path())) {
+  benchsupport::TemporaryDirectory directory("payments_by_company_bench");
+  if (directory.path().empty() || !benchsupport::WriteStoreSettings(directory.path())) {
     std::printf("FAILED: no data directory\n");
     return 1;
   }
@@ -259,8 +220,8 @@ int main(int argc, char** argv) {
   }
   vor::SetPresenter(nullptr);
   IOSETMESSAGEHOOK(nullptr);
-  if (g_boxes > 0) {
-    std::printf("FAILED: %d boxes were shown\n", g_boxes);
+  if (benchsupport::g_boxes > 0) {
+    std::printf("FAILED: %d boxes were shown\n", benchsupport::g_boxes);
     return 1;
   }
   return 0;

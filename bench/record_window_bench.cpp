@@ -26,6 +26,7 @@
 #include <string>
 #include <system_error>
 
+#include "window_bench_support.h"
 #include "bench_support.h"
 #include "masters/bank_account_information.h"
 #include "masters/bank_account_statistics.h"
@@ -49,30 +50,9 @@ constexpr int kRepeats = 3;  // each figure is the best of this many openings
 constexpr int kRecords = 10000;
 constexpr int kBankAccounts = 99;
 constexpr double kGoalMilliseconds = 30.0;
-constexpr int kMaxBoxesPrinted = 5;
 
-int g_boxes = 0;
 
-// A bench has no one to answer a box: each is printed and answered with its first button.
-class PrintingPresenter : public vor::Presenter {
- public:
-  int Show(const vor::MessageRequest& request) override {
-    if (++g_boxes <= kMaxBoxesPrinted) {
-      std::printf("BOX %d: %s | %s\n", request.textNumber, request.caption.toUtf8().constData(),
-                  request.text.toUtf8().constData());
-    }
-    return vor::FirstButtonAnswer(request.buttons);
-  }
-};
 
-// The store's questions (creating the files of a new data set) are answered OK.
-int16_t PrintStoreBox(int16_t kind, const char* caption, const char* text) {
-  if (kind == 1) return 1;
-  if (++g_boxes <= kMaxBoxesPrinted) {
-    std::printf("STORE BOX: %s | %s\n", caption ? caption : "", text ? text : "");
-  }
-  return 1;
-}
 
 // Names that do not come in the store's byte order everywhere (mixed case), so that a selector
 // sorted by the collation has real work to do.
@@ -169,9 +149,9 @@ int main(int argc, char** argv) {
   const int records = small ? kRecords / 10 : kRecords;
   qInstallMessageHandler(QuietHandler);
   QApplication application(argc, argv);
-  PrintingPresenter presenter;
+  benchsupport::PrintingPresenter presenter;
   vor::SetPresenter(&presenter);
-  IOSETMESSAGEHOOK(PrintStoreBox);
+  IOSETMESSAGEHOOK(benchsupport::PrintStoreBox);
 
   benchsupport::TemporaryDirectory directory("record_window_bench");
   if (directory.path().empty() || !benchsupport::WriteStoreSettings(directory.path())) {
@@ -222,8 +202,8 @@ int main(int argc, char** argv) {
   }
   vor::SetPresenter(nullptr);
   IOSETMESSAGEHOOK(nullptr);
-  if (g_boxes > 0) {
-    std::printf("FAILED: %d boxes were shown\n", g_boxes);
+  if (benchsupport::g_boxes > 0) {
+    std::printf("FAILED: %d boxes were shown\n", benchsupport::g_boxes);
     return 1;
   }
   return 0;
