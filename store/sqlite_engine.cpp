@@ -325,9 +325,10 @@ class SqliteFile final : public EngineFile {
   std::string fileIdentity_;
   int opens = 0;            // positions sharing this attachment
 
-  // Per key: equal, at-or-after, first, last, after.
+  // Per key: equal, at-or-after, first, last, after; for key 1 (duplicates), afterSame walks on
+  // among the rows of the same key and after then takes the greater keys.
   struct KeyStatements {
-    Statement equal, atOrAfter, first, last, after;
+    Statement equal, atOrAfter, first, last, after, afterSame;
   };
   KeyStatements keys[2];
   Statement byId, insert, update, updateContent, remove;
@@ -576,15 +577,27 @@ class SqliteEngine final : public Engine {
                    RowBatch* batch) override {
     auto* file = static_cast<SqliteFile*>(f);
     if (const Status refused = Refused(); refused != kStatusSuccess) return refused;
-    sqlite3_stmt* s = file->keys[key].after.get();
-    ResetGuard reset(s);
     batch->ids.clear();
     batch->data.clear();
+    batch->data.reserve(limit * file->layout_.recordLength);
+    // Key 0 is unique: what follows a key is the next key. Key 1 first finishes the rows of its
+    // own key, in id order.
+    if (key == 1) {
+      const Status status = StepBatch(*file, file->keys[1].afterSame.get(), encoded, id, limit, batch);
+      if (status != kStatusSuccess || batch->ids.size() >= limit) return status;
+    }
+    return StepBatch(*file, file->keys[key].after.get(), encoded, id, limit - batch->ids.size(),
+                     batch);
+  }
+
+  // Appends up to limit rows of one of the after statements to batch.
+  Status StepBatch(const SqliteFile& file, sqlite3_stmt* s, const std::string& encoded, int64_t id,
+                   size_t limit, RowBatch* batch) {
+    ResetGuard reset(s);
     sqlite3_bind_blob(s, 1, encoded.data(), static_cast<int>(encoded.size()), SQLITE_STATIC);
     sqlite3_bind_int64(s, 2, id);
     sqlite3_bind_int64(s, 3, static_cast<sqlite3_int64>(limit));
-    const size_t length = file->layout_.recordLength;
-    batch->data.reserve(limit * length);
+    const size_t length = file.layout_.recordLength;
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
       if (static_cast<size_t>(sqlite3_column_bytes(s, 1)) != length) return kStatusNotAStoreFile;
@@ -969,7 +982,11 @@ class SqliteEngine final : public Engine {
       prepare(columns + " WHERE k1 >= ?1 ORDER BY k1, id LIMIT 1", &file.keys[1].atOrAfter);
       prepare(columns + " ORDER BY k1, id LIMIT 1", &file.keys[1].first);
       prepare(columns + " ORDER BY k1 DESC, id DESC LIMIT 1", &file.keys[1].last);
-      prepare(columns + " WHERE (k1, id) > (?1, ?2) ORDER BY k1, id LIMIT ?3", &file.keys[1].after);
+      // Two plain ranges rather than the row value (k1, id) > (?1, ?2): SQLite seeks that one by k1
+      // alone and steps over every earlier row of the same key, so a walk among many duplicates
+      // (bills of one due date, categories of one level) went quadratic.
+      prepare(columns + " WHERE k1 = ?1 AND id > ?2 ORDER BY id LIMIT ?3", &file.keys[1].afterSame);
+      prepare(columns + " WHERE k1 > ?1 ORDER BY k1, id LIMIT ?3", &file.keys[1].after);
     }
     prepare(columns + " WHERE id = ?1", &file.byId);
     prepare("INSERT INTO " + table + "(k0, k1, data) VALUES (?1, ?2, ?3)", &file.insert);
