@@ -1,0 +1,12 @@
+// printutil_test_main.cpp: runs the print utility tests inside a QApplication (fonts and the
+// printer dialogs need one), on the offscreen platform.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
