@@ -895,6 +895,27 @@ constexpr TextEntry kTexts[] = {
     {61520, "Co&mpute"},
     {61522, "Display Bills - Show Categories"},
     {61523, "Row %1"},
+    // Pay Bills and Select Bills To Pay.
+    {62301, "C&ompany"},
+    {62302, "C&ategory"},
+    {62303, "C&ut-off Date"},
+    {62304, "Acc&ount"},
+    {62305, "Balance"},
+    {62306, "Amount Selected"},
+    {62307, "New Balance"},
+    {62308, "&Select..."},
+    {62309, "&Pay..."},
+    {62310, "&Clear Selections"},
+    {62311, "&Selection"},
+    {62312, "The check run is not available yet; the selected bills stay marked."},
+    {62313, "Pay Bills"},
+    {62320, "Select Bills To Pay"},
+    {62321, "Account"},
+    {62322, "Do &Not Pay"},
+    {62323, "Show &Details..."},
+    {62324, "Cate&gories..."},
+    {62325, "Bills To Pay"},
+    {62326, "Changing a bill from here is not available yet"},
 };
 
 constexpr std::array<TextEntry, std::size(kTexts)> SortedByNumber() {
