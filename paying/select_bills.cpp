@@ -6,17 +6,21 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <cstring>
 
 #include "masters/form_layout.h"
 #include "paying/pay_bills_ids.h"
+#include "resources/command_ids.h"
+#include "resources/commands.h"
 #include "resources/string_ids.h"
 #include "resources/strings.h"
 #include "shell/control_names.h"
 #include "shell/conversions.h"
 #include "shell/grid_control.h"
+#include "shell/help_window.h"
 #include "shell/messages.h"
 #include "shell/presenter.h"
 #include "shell/record_text.h"
@@ -60,6 +64,12 @@ CVor21Dialog::CVor21Dialog(CVorDoc& document, vor::paying::PaySelection& selecti
       changeDialogs_(std::move(changeDialogs)) {
   setObjectName(QStringLiteral("d%1").arg(ids::kTemplate));
   setWindowTitle(LoadText(ids::kTextTitle));
+  auto* menu = new QMenuBar(this);
+  QAction* help = menu->addAction(vor::command::CommandWords(vor::command::kHelpThisWindow));
+  help->setObjectName(vor::CommandName(vor::command::kHelpThisWindow));
+  help->setShortcut(QKeySequence(Qt::Key_F1));
+  connect(help, &QAction::triggered, this,
+          [this] { vor::HelpWindow::Show(this, vor::window::HelpTopic(ids::kTemplate)); });
 
   const QString accountText = LoadText(ids::kTextAccountLabel);
   const QString selectedText = LoadText(vor::pay_bills::kTextAmountSelectedLabel);
@@ -112,6 +122,7 @@ CVor21Dialog::CVor21Dialog(CVorDoc& document, vor::paying::PaySelection& selecti
   buttons->addWidget(details);
   buttons->addWidget(categories);
   auto* layout = new QVBoxLayout(this);
+  layout->setMenuBar(menu);
   layout->addLayout(top);
   layout->addWidget(bills, 1);
   layout->addLayout(buttons);

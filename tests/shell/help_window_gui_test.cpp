@@ -40,6 +40,8 @@ constexpr Topic kTopics[] = {
     {117, "Display Payments by Company"},
     {118, "Display Payments - Show Detail"},
     {119, "Display Payments - Show Categories"},
+    {120, "Pay Bills"},
+    {121, "Select Bills To Pay"},
     {140, "User Security Information"},
     {142, "Roll Statistical Totals"},
     {144, "Report Definition"},
