@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "paying/pay_bill_detail.h"
 #include "paying/pay_selection.h"
 #include "paying/select_bills.h"
 #include "shell/view.h"
@@ -24,10 +25,12 @@ class CVor20Form : public CVorView {
   Q_OBJECT
 
  public:
+  // printChecks: the check run (none yet in the program); changeDialogs: dialogs 2200 and 2300.
   // The transaction begins here; a lock failure shows 9175 under the file's title and the window
   // stays open without one (Select... then works outside a transaction).
   CVor20Form(CVorDoc& document, PrintChecksRunner printChecks = {},
-             BillChangeDialogs changeDialogs = {}, QWidget* parent = nullptr);
+             BillChangeDialogs changeDialogs = StandardBillChangeDialogs(),
+             QWidget* parent = nullptr);
   // A window destroyed without Cancel or a check run (the program ended abruptly) abandons the
   // transaction: every file is as it was when the window opened.
   ~CVor20Form() override;

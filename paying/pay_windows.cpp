@@ -5,7 +5,7 @@
 #include "resources/command_ids.h"
 
 void RegisterPayWindows(WindowCatalog& catalog) {
-  // Print Checks and the bill change dialogs are not part of the program yet: Pay... says so.
+  // Print Checks is not part of the program yet: Pay... says so after its checks.
   catalog.views[vor::window::kPayBills] = [](CVorDoc& document) -> CVorView* {
     return new CVor20Form(document);
   };
