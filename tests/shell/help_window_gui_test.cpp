@@ -42,6 +42,8 @@ constexpr Topic kTopics[] = {
     {119, "Display Payments - Show Categories"},
     {120, "Pay Bills"},
     {121, "Select Bills To Pay"},
+    {122, "Select Bills To Pay - Show Details"},
+    {123, "Select Bills To Pay - Show Categories"},
     {140, "User Security Information"},
     {142, "Roll Statistical Totals"},
     {144, "Report Definition"},
