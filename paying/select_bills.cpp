@@ -32,6 +32,8 @@ using vor::paying::BillKey;
 
 // A whole "MM/DD/YYYY" needs a little more than eleven average characters.
 constexpr double kDateColumnWidth = 13;
+// Seven average characters do not hold the heading "Disputed" in a proportional font.
+constexpr double kDisputedColumnWidth = 9;
 
 QString RowText(const InvoiceRecord& bill) {
   const QString disputed =
@@ -76,6 +78,7 @@ CVor21Dialog::CVor21Dialog(CVorDoc& document, vor::paying::PaySelection& selecti
   const QString newBalanceText = LoadText(vor::pay_bills::kTextNewBalanceLabel);
   QLineEdit* account = vor::form::MakeDisplay(this, ids::kAccount, accountText, false);
   account->setText(selection_.bankText);
+  account->setCursorPosition(0);
   amountSelected_ = vor::form::MakeDisplay(this, ids::kAmountSelected, selectedText, true);
   newBalance_ = vor::form::MakeDisplay(this, ids::kNewBalance, newBalanceText, true);
   auto* top = new QGridLayout;
@@ -91,7 +94,7 @@ CVor21Dialog::CVor21Dialog(CVorDoc& document, vor::paying::PaySelection& selecti
   grid_->SetUpColumns({
       {LoadText(vor::text::kHeadingDateDue, "Date Due"), kDateColumnWidth, Qt::AlignLeft},
       {LoadText(vor::text::kHeadingPaymentAmount, "Payment Amt"), 13, Qt::AlignRight},
-      {LoadText(vor::text::kHeadingDisputed, "Disputed"), 7, Qt::AlignHCenter},
+      {LoadText(vor::text::kHeadingDisputed, "Disputed"), kDisputedColumnWidth, Qt::AlignHCenter},
       {LoadText(vor::text::kHeadingCompany, "Company"), 31, Qt::AlignLeft},
       {LoadText(vor::text::kHeadingDescription, "Description"), 31, Qt::AlignLeft},
   });
@@ -253,6 +256,7 @@ void CVor21Dialog::ShowDetails() {
   InvoiceRecord now = bill;
   if (READINV(&now, 0) == 0 && now.selectionRound > 0 && !AmountIsZero(now.amountToPay)) {
     AddRow(now, row, false);
+    grid_->SetActiveRow(row);
     selection_.amountSelected = RoundToCent(selection_.amountSelected + now.amountToPay);
     selection_.billsSelected = static_cast<int16_t>(selection_.billsSelected + 1);
   }
@@ -278,6 +282,7 @@ void CVor21Dialog::ShowCategories() {
   grid_->RemoveRow(row);
   rows_.erase(rows_.begin() + (row - 1));
   AddRow(now, row, false);
+  grid_->SetActiveRow(row);
 }
 
 void CVor21Dialog::accept() {
