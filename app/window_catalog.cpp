@@ -7,6 +7,7 @@
 #include "masters/category_windows.h"
 #include "masters/company_windows.h"
 #include "masters/security_report_windows.h"
+#include "paying/pay_windows.h"
 
 void RegisterWindows(WindowCatalog& catalog) {
   RegisterCategoryWindows(catalog);
@@ -14,4 +15,5 @@ void RegisterWindows(WindowCatalog& catalog) {
   RegisterBankWindows(catalog);
   RegisterSecurityAndReportWindows(catalog);
   RegisterBillWindows(catalog);
+  RegisterPayWindows(catalog);
 }
