@@ -59,8 +59,12 @@ BillWriteResult WriteBill(InvoiceRecord& bill, DayNumber today) {
     result.key = std::move(key);
     return result;
   };
+  // Inside the transaction another window holds (Pay Bills keeps one for its life) the bill joins
+  // it, as the postings do: it is committed with that transaction, and a failure after the bill was
+  // written abandons the whole of it, so no file keeps a bill without its company figures.
+  const bool joined = vor::store::InStoreTransaction();
   vor::store::StoreTransaction transaction;
-  if (transaction.Begin() != 0) {
+  if (!joined && transaction.Begin() != 0) {
     return failed(BillWriteResult::Step::kTransaction, vor::text::kFileUpdateError,
                   vor::text::kFileErrorCaption, companyName);
   }
@@ -92,10 +96,11 @@ BillWriteResult WriteBill(InvoiceRecord& bill, DayNumber today) {
   }
   ++company.changeCount;
   if (UPDATEVEN(&company, 1) != 0) {
+    if (joined) (void)vor::store::AbortStoreTransaction();
     return failed(BillWriteResult::Step::kCompanyUpdate, vor::text::kFileUpdateError,
                   vor::text::kCompanyFileError, companyName);
   }
-  if (transaction.Commit() != 0) {
+  if (!joined && transaction.Commit() != 0) {
     return failed(BillWriteResult::Step::kTransaction, vor::text::kFileUpdateError,
                   vor::text::kFileErrorCaption, companyName);
   }

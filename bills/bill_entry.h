@@ -33,7 +33,9 @@ struct BillWriteResult {
 // bill, currentDueDate to its due date when none was set or it is earlier, and for a disputed
 // bill (disputeDate set) the disputed figures by its disputed amount with disputedDate today. One
 // store transaction with the company read under a lock: on any failure neither the bill nor the
-// company is changed. bill.sequence receives the sequence written.
+// company is changed. Inside a transaction already open (Pay Bills holds one) the write joins it:
+// it is kept when that one commits, and a failure after the bill was written abandons all of it.
+// bill.sequence receives the sequence written.
 [[nodiscard]] BillWriteResult WriteBill(InvoiceRecord& bill, DayNumber today);
 
 // The due date proposed for a company usually due on usuallyDueDay, from today's month, day and

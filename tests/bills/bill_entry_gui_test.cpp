@@ -10,6 +10,7 @@
 
 #include "bill_entry_support.h"
 #include "bills/bill_entry.h"
+#include "store/transaction.h"
 #include "bills/bill_entry_ids.h"
 #include "resources/command_ids.h"
 #include "resources/string_ids.h"
@@ -65,6 +66,7 @@ class BillEntryTest : public QObject, public WindowTest<CVor10Form> {
   void validationsRefuseTheFirstBadFieldAndWriteNothing_data();
   void validationsRefuseTheFirstBadFieldAndWriteNothing();
   void aBillIsWrittenWithTheCompanyFiguresAndTheFormCleared();
+  void aBillEnteredWhilePayBillsHoldsTheTablesJoinsItsTransaction();
   void aSecondBillOfTheCompanyAndDueDateAsksFirst();
   void theSequenceIsTheFirstFreeUpToTheNinetyNinth();
   void theCompanyRuleProposesTheDueDate_data();
@@ -249,6 +251,23 @@ void BillEntryTest::aBillIsWrittenWithTheCompanyFiguresAndTheFormCleared() {
   QCOMPARE(Cents(after.currentDueAmount), 124550L);
   QCOMPARE(after.currentDueCount, int16_t{3});
   QCOMPARE(after.currentDueDate, masterstest::Day(3, 20, 1994));
+}
+
+void BillEntryTest::aBillEnteredWhilePayBillsHoldsTheTablesJoinsItsTransaction() {
+  // Pay Bills holds the one store transaction for its life; a bill entered meanwhile joins it
+  // instead of failing, and is kept when that transaction commits.
+  QCOMPARE(vor::store::BeginStoreTransaction(), int16_t{0});
+  OpenWindow();
+  Fill(window_.get(), {kAcme, QStringLiteral("Utilities"), QStringLiteral("40.00"),
+                       QStringLiteral("3/25/94")});
+  ClickOk();
+  QCOMPARE(Messages(), std::vector<int>{});
+  QVERIFY(vor::store::InStoreTransaction());
+  QCOMPARE(vor::store::CommitStoreTransaction(), int16_t{0});
+  const std::vector<InvoiceRecord> bills = AllInvoices();
+  QCOMPARE(bills.size(), size_t{1});
+  QCOMPARE(Cents(bills[0].amountDue), 4000L);
+  QCOMPARE(Cents(StoredCompany(kAcme).currentDueAmount), 4000L);
 }
 
 void BillEntryTest::aSecondBillOfTheCompanyAndDueDateAsksFirst() {
