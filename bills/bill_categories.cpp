@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "bills/bill_categories_ids.h"
+#include "masters/category_windows.h"
 #include "bills/bill_option_dialog.h"
 #include "masters/form_layout.h"
 #include "resources/command_ids.h"
@@ -34,21 +35,6 @@ namespace {
 
 namespace ids = vor::bill_categories;
 
-// The categories a bill may be charged to: expense categories that take postings, in name order,
-// then the "No Category" text when the setting allows it.
-QStringList SplitCategoryNames() {
-  QStringList names;
-  CategoryRecord category{};
-  for (int16_t status = STARTCAT(&category, 0, 0); status == 0; status = NEXTCAT(&category, 0, 0)) {
-    if (category.categoryType == 2 && category.summaryOnly == 0) {
-      names << FromRecordText(category.name);
-    }
-  }
-  if (ReadSettingInt(vor::setting::kNoCategory, vor::setting::kDefaultNoCategory) != 0) {
-    names << LoadText(vor::text::kNoCategory);
-  }
-  return names;
-}
 
 double SlotAmount(const CategorySplit& slot) {
   double amount = 0;
@@ -87,7 +73,7 @@ CVor16Dialog::CVor16Dialog(CVorDoc& document, const InvoiceRecord& bill, Mode mo
   vor::form::ShowAsDisplay(entered_);
   entered_->setFocusPolicy(Qt::ClickFocus);
 
-  const QStringList names = SplitCategoryNames();
+  const QStringList names = ChargeableCategoryNames();
   auto* grid = new QGridLayout;
   const QString categoryHeading = LoadText(ids::kTextCategoryHeading);
   const QString amountHeading = LoadText(ids::kTextAmountHeading);

@@ -21,6 +21,7 @@
 #include "bills/dispute_bill.h"
 #include "bills/split_categories.h"
 #include "masters/form_layout.h"
+#include "masters/category_windows.h"
 #include "masters/record_window.h"
 #include "postings/amounts.h"
 #include "resources/command_ids.h"
@@ -38,14 +39,9 @@ namespace ids = vor::bill_entry;
 namespace vor::bills {
 namespace {
 
-constexpr int16_t kExpenseCategory = 2;
 constexpr int16_t kFirstSequence = 1;
 constexpr int16_t kLastSequence = 99;
 constexpr int16_t kDuplicateKey = 1;
-
-bool OffersCategory(const CategoryRecord& category) {
-  return category.categoryType == kExpenseCategory && category.summaryOnly == 0;
-}
 
 }  // namespace
 
@@ -297,7 +293,7 @@ void CVor10Form::FillCategoryList() {
   CategoryRecord category{};
   QStringList names;
   for (int16_t result = STARTCAT(&category, 0, 0); result == 0; result = NEXTCAT(&category, 0, 0)) {
-    if (vor::bills::OffersCategory(category)) names << FromRecordText(category.name);
+    if (TakesCharges(category)) names << FromRecordText(category.name);
   }
   names.sort();
   category_->addItems(names);
@@ -333,7 +329,7 @@ void CVor10Form::AddCategoryEntry(const QString& name) {
   }
   CategoryRecord category{};
   ToRecordText(name, category.name);
-  if (READCAT(&category, 0) != 0 || !vor::bills::OffersCategory(category)) return;
+  if (READCAT(&category, 0) != 0 || !TakesCharges(category)) return;
   InsertSorted(category_, name, noCategoryListed_);
 }
 

@@ -1,5 +1,8 @@
 // Registration of the category windows and the summarization dialog, and their shared settings.
 #include "masters/category_windows.h"
+#include "voriobt.h"
+#include "shell/settings.h"
+#include "shell/record_text.h"
 
 #include "maintenance/category_summarization.h"
 #include "masters/category_ids.h"
@@ -35,4 +38,21 @@ RecordWindowSettings CategoryWindowSettings(int templateNumber) {
           .selectorAcceptsTyping = !statistics,
           .addsKeyOnAddedHint = statistics,
           .menuNoun = LoadText(vor::text::kRecordNounCategory)};
+}
+
+bool TakesCharges(const CategoryRecord& category) {
+  constexpr int16_t kExpenseCategory = 2;
+  return category.categoryType == kExpenseCategory && category.summaryOnly == 0;
+}
+
+QStringList ChargeableCategoryNames() {
+  QStringList names;
+  CategoryRecord category{};
+  for (int16_t status = STARTCAT(&category, 0, 0); status == 0; status = NEXTCAT(&category, 0, 0)) {
+    if (TakesCharges(category)) names << FromRecordText(category.name);
+  }
+  if (ReadSettingInt(vor::setting::kNoCategory, vor::setting::kDefaultNoCategory) != 0) {
+    names << LoadText(vor::text::kNoCategory);
+  }
+  return names;
 }

@@ -1,10 +1,13 @@
-// The category windows and the summarization dialog, as the main frame's catalog offers them, and
-// the record window settings the two windows share.
+// The category windows and the summarization dialog, as the main frame's catalog offers them, the
+// record window settings the two windows share, and the categories a bill or payment may take.
 #ifndef ORVANA_MASTERS_CATEGORY_WINDOWS_H
 #define ORVANA_MASTERS_CATEGORY_WINDOWS_H
 
+#include <QStringList>
+
 #include "masters/record_window.h"
 #include "shell/main_frame.h"
+#include "voriobt.h"
 
 // Puts Category Information (100) and Category Statistics (200) into catalog.views and the modal
 // Summarize Categories dialog (4500) into catalog.dialogs. Entries already present are replaced.
@@ -14,5 +17,12 @@ void RegisterCategoryWindows(WindowCatalog& catalog);
 // category messages and menu words. templateNumber is 100, which accepts typed names and has OK,
 // or 200, a pick list without OK that lists the categories added elsewhere.
 RecordWindowSettings CategoryWindowSettings(int templateNumber);
+
+// Bills and payments are charged only to expense categories that take postings (no summaries).
+bool TakesCharges(const CategoryRecord& category);
+
+// The names of those categories in key order, then the "No Category" text when the "NoCategory"
+// setting allows it: the choices of every split and category list of a bill or a payment.
+QStringList ChargeableCategoryNames();
 
 #endif  // ORVANA_MASTERS_CATEGORY_WINDOWS_H

@@ -1,6 +1,7 @@
 // The Company Special Options window: a company's bill-entry defaults (category, description,
 // usual due day) and payment options, with a category list that follows the category file.
 #include "masters/company_special_options.h"
+#include "masters/category_windows.h"
 
 #include <QCheckBox>
 #include <QCollator>
@@ -38,7 +39,6 @@ constexpr int kUsuallyDueLimit = 2;
 constexpr int kTaxIdLimit = 12;
 constexpr int kFirstDay = 1;
 constexpr int kLastDay = 31;
-constexpr int16_t kExpenseCategory = 2;
 
 // The category list sorts as the selectors do: without regard to case, digits by value.
 const QCollator& CategoryCollator() {
@@ -51,10 +51,6 @@ bool SortsBefore(const QString& a, const QString& b) {
   return order != 0 ? order < 0 : a < b;
 }
 
-// Bills may be charged only to expense categories that take postings.
-bool OffersCategory(const CategoryRecord& category) {
-  return category.categoryType == kExpenseCategory && category.summaryOnly == 0;
-}
 
 QCheckBox* MakeCheckBox(QWidget* parent, int id, const QString& text) {
   return vor::form::Named(new QCheckBox(text, parent), id, vor::form::Plain(text));
@@ -191,7 +187,7 @@ void CVor4Form::FillCategoryList() {
   for (int16_t result = categories.Start(record, false); result == 0;
        result = categories.Next(record, false)) {
     const CategoryRecord& category = record.as<CategoryRecord>();
-    if (!OffersCategory(category)) continue;
+    if (!TakesCharges(category)) continue;
     QString name = FromRecordText(category.name);
     keyed.push_back({CategoryCollator().sortKey(name), std::move(name)});
   }
@@ -263,7 +259,7 @@ void CVor4Form::FollowCategory(const QString& name) {
   RecordBuffer record = categories.NewBuffer();
   categories.SetKey(record, name);
   const bool offered =
-      categories.Read(record, false) == 0 && OffersCategory(record.as<CategoryRecord>());
+      categories.Read(record, false) == 0 && TakesCharges(record.as<CategoryRecord>());
   KeepingCategoryChoice([&] {
     if (offered) {
       AddCategoryEntry(name);

@@ -15,6 +15,7 @@
 
 #include "masters/form_layout.h"
 #include "paying/pay_bill_changes_ids.h"
+#include "masters/category_windows.h"
 #include "paying/pay_selection.h"
 #include "resources/command_ids.h"
 #include "resources/commands.h"
@@ -32,20 +33,6 @@ namespace {
 
 namespace ids = vor::pay_bill_categories;
 
-// Expense categories that take postings, then "No Category" when the setting allows it.
-QStringList PaymentCategoryNames() {
-  QStringList names;
-  CategoryRecord category{};
-  for (int16_t status = STARTCAT(&category, 0, 0); status == 0; status = NEXTCAT(&category, 0, 0)) {
-    if (category.categoryType == 2 && category.summaryOnly == 0) {
-      names << FromRecordText(category.name);
-    }
-  }
-  if (ReadSettingInt(vor::setting::kNoCategory, vor::setting::kDefaultNoCategory) != 0) {
-    names << LoadText(vor::text::kNoCategory);
-  }
-  return names;
-}
 
 }  // namespace
 
@@ -78,7 +65,7 @@ CVor23Dialog::CVor23Dialog(CVorDoc& document, const InvoiceRecord& bill, Amount 
   top->addWidget(new QLabel(enteredText, this));
   top->addWidget(entered_);
 
-  const QStringList names = PaymentCategoryNames();
+  const QStringList names = ChargeableCategoryNames();
   const QString categoryHeading = LoadText(ids::kTextCategoryHeading);
   const QString amountHeading = LoadText(ids::kTextAmountHeading);
   const QString percentHeading = LoadText(ids::kTextPercentHeading);

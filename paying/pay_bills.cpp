@@ -12,6 +12,7 @@
 
 #include "masters/form_layout.h"
 #include "paying/pay_bills_ids.h"
+#include "masters/category_windows.h"
 #include "postings/amounts.h"
 #include "resources/string_ids.h"
 #include "resources/strings.h"
@@ -154,7 +155,7 @@ void CVor20Form::FillLists() {
   categories_->clear();
   CategoryRecord category{};
   for (int16_t status = STARTCAT(&category, 0, 0); status == 0; status = NEXTCAT(&category, 0, 0)) {
-    if (category.categoryType == 2 && category.summaryOnly == 0) {
+    if (TakesCharges(category)) {
       categories_->addItem(FromRecordText(category.name));
     }
   }
