@@ -1,6 +1,8 @@
 // Registration of the payment windows.
 #include "paying/pay_windows.h"
 
+#include "paying/check_form_ids.h"
+#include "paying/check_form_setup.h"
 #include "paying/pay_bills.h"
 #include "resources/command_ids.h"
 
@@ -9,4 +11,5 @@ void RegisterPayWindows(WindowCatalog& catalog) {
   catalog.views[vor::window::kPayBills] = [](CVorDoc& document) -> CVorView* {
     return new CVor20Form(document);
   };
+  catalog.dialogs[vor::check_form_setup::kTemplate] = RunCheckFormSetup;
 }
