@@ -218,10 +218,12 @@ CVor25Dialog::CVor25Dialog(CVorDoc& document, const QString& startName, QWidget*
   auto* optionBox = new QGroupBox(this);
   auto* optionLayout = new QHBoxLayout(optionBox);
   for (QRadioButton* radio : options_) optionLayout->addWidget(radio);
+  optionLayout->addStretch();
   fields->addRow(optionBox);
   auto* unitBox = new QGroupBox(this);
   auto* unitLayout = new QHBoxLayout(unitBox);
   for (QRadioButton* radio : units_) unitLayout->addWidget(radio);
+  unitLayout->addStretch();
   fields->addRow(unitBox);
   fields->addRow(vor::form::BuddyLabel(LoadText(ids::kLength), length_, this), length_);
   fields->addRow(vor::form::BuddyLabel(LoadText(ids::kWidth), width_, this), width_);
