@@ -44,6 +44,8 @@ constexpr Topic kTopics[] = {
     {121, "Select Bills To Pay"},
     {122, "Select Bills To Pay - Show Details"},
     {123, "Select Bills To Pay - Show Categories"},
+    {125, "Check Form Setup"},
+    {126, "Check Form Fields"},
     {140, "User Security Information"},
     {142, "Roll Statistical Totals"},
     {144, "Report Definition"},
