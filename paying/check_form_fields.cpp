@@ -63,14 +63,13 @@ CVor26Dialog::CVor26Dialog(CVorDoc& document, const CheckFormRecord& form,
   connect(help, &QAction::triggered, this,
           [this] { vor::HelpWindow::Show(this, vor::window::HelpTopic(ids::kTemplate)); });
 
-  auto* name = vor::form::MakeDisplay(this, ids::kFormName, vor::Plain(LoadText(ids::kFormName)),
-                                      false);
+  auto* name =
+      vor::form::MakeDisplay(this, ids::kFormName, vor::Plain(LoadText(ids::kFormName)), false);
   name->setText(FromRecordText(form_.formName));
   auto* inches = vor::Named(new QRadioButton(LoadText(ids::kUseInches), this), ids::kUseInches,
                             vor::Plain(LoadText(ids::kUseInches)));
-  auto* centimeters =
-      vor::Named(new QRadioButton(LoadText(ids::kUseCentimeters), this), ids::kUseCentimeters,
-                 vor::Plain(LoadText(ids::kUseCentimeters)));
+  auto* centimeters = vor::Named(new QRadioButton(LoadText(ids::kUseCentimeters), this),
+                                 ids::kUseCentimeters, vor::Plain(LoadText(ids::kUseCentimeters)));
   inches->setChecked(form_.metricUnits == 0);
   centimeters->setChecked(form_.metricUnits == 1);
   inches->setEnabled(false);
@@ -88,14 +87,14 @@ CVor26Dialog::CVor26Dialog(CVorDoc& document, const CheckFormRecord& form,
   grid->addWidget(new QLabel(LoadText(ids::kTextSizeHeading), this), 0, 3);
   for (int slot = 0; slot < 7; ++slot) {
     const QString field = LoadText(ids::kTextFirstFieldName + slot);
-    left_[slot] = vor::form::MakeEdit(
-        this, ids::kFirstLeft + slot,
-        vor::Plain(field + QLatin1Char(' ') + LoadText(ids::kTextLeftHeading)),
-        setup_ids::kMeasurementLength);
-    top_[slot] = vor::form::MakeEdit(
-        this, ids::kFirstTop + slot,
-        vor::Plain(field + QLatin1Char(' ') + LoadText(ids::kTextTopHeading)),
-        setup_ids::kMeasurementLength);
+    left_[slot] =
+        vor::form::MakeEdit(this, ids::kFirstLeft + slot,
+                            vor::Plain(field + QLatin1Char(' ') + LoadText(ids::kTextLeftHeading)),
+                            setup_ids::kMeasurementLength);
+    top_[slot] =
+        vor::form::MakeEdit(this, ids::kFirstTop + slot,
+                            vor::Plain(field + QLatin1Char(' ') + LoadText(ids::kTextTopHeading)),
+                            setup_ids::kMeasurementLength);
     size_[slot] = vor::Named(new QComboBox(this), ids::kFirstSize + slot,
                              field + QLatin1Char(' ') + LoadText(ids::kTextSizeHeading));
     for (int size : kSizes) size_[slot]->addItem(QString::number(size));

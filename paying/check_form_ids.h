@@ -95,10 +95,10 @@ inline constexpr int kTextTopTooLarge = 9363;
 inline constexpr int kTextNoSize = 9364;
 
 // Our own texts: the column headings and the seven field names.
-inline constexpr int kTextFieldHeading = 63030;  // "Field"
-inline constexpr int kTextLeftHeading = 63031;   // "Left"
-inline constexpr int kTextTopHeading = 63032;    // "Top"
-inline constexpr int kTextSizeHeading = 63033;   // "Size"
+inline constexpr int kTextFieldHeading = 63030;    // "Field"
+inline constexpr int kTextLeftHeading = 63031;     // "Left"
+inline constexpr int kTextTopHeading = 63032;      // "Top"
+inline constexpr int kTextSizeHeading = 63033;     // "Size"
 inline constexpr int kTextFirstFieldName = 63040;  // 63040 to 63046, in fieldPlacements order
 
 }  // namespace vor::check_form_fields

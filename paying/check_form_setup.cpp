@@ -15,8 +15,8 @@
 #include <QVBoxLayout>
 #include <QVariant>
 #include <algorithm>
-#include <memory>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "masters/form_layout.h"
@@ -283,8 +283,10 @@ CVor25Dialog::CVor25Dialog(CVorDoc& document, const QString& startName, QWidget*
     ShowForm(name_->itemText(index));
   });
   connect(name_->lineEdit(), &QLineEdit::textEdited, this, &CVor25Dialog::Edited);
-  for (QRadioButton* radio : options_) connect(radio, &QRadioButton::clicked, this, &CVor25Dialog::Edited);
-  for (QRadioButton* radio : units_) connect(radio, &QRadioButton::clicked, this, &CVor25Dialog::Edited);
+  for (QRadioButton* radio : options_)
+    connect(radio, &QRadioButton::clicked, this, &CVor25Dialog::Edited);
+  for (QRadioButton* radio : units_)
+    connect(radio, &QRadioButton::clicked, this, &CVor25Dialog::Edited);
   connect(length_, &QLineEdit::textEdited, this, &CVor25Dialog::Edited);
   connect(width_, &QLineEdit::textEdited, this, &CVor25Dialog::Edited);
   connect(font_, &QComboBox::activated, this, &CVor25Dialog::Edited);
@@ -336,7 +338,8 @@ void CVor25Dialog::ShowRecord(const CheckFormRecord& form) {
   const int index = name_->findText(name);
   if (index >= 0) name_->setCurrentIndex(index);
   name_->setEditText(name);
-  const int option = PrintsOnPaper(form.printOption) || form.printOption == 3 ? form.printOption : 0;
+  const int option =
+      PrintsOnPaper(form.printOption) || form.printOption == 3 ? form.printOption : 0;
   for (size_t i = 0; i < options_.size(); ++i) options_[i]->setChecked(kOptionValues[i] == option);
   units_[0]->setChecked(form.metricUnits == 0);
   units_[1]->setChecked(form.metricUnits == 1);
@@ -566,8 +569,8 @@ bool CVor25Dialog::Save() {
 }
 
 void CVor25Dialog::reject() {
-  if (changed_ && ConfirmMessage(this, ids::kTextChangedSure, vor::MessageButtons::YesNo) !=
-                      vor::kAnswerYes) {
+  if (changed_ &&
+      ConfirmMessage(this, ids::kTextChangedSure, vor::MessageButtons::YesNo) != vor::kAnswerYes) {
     return;
   }
   QDialog::reject();

@@ -5,12 +5,11 @@
 #define ORVANA_PAYING_CHECK_FORM_SETUP_H
 
 #include <QDialog>
+#include <QPointF>
 #include <QString>
+#include <QWidget>
 #include <array>
 #include <cstdint>
-
-#include <QPointF>
-#include <QWidget>
 
 #include "printutil/vorutil.h"
 #include "voriobt.h"

@@ -6,8 +6,8 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
-#include <QPainter>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -163,12 +163,12 @@ class CheckFormSetupTest : public QObject, public masterstest::StoreTest {
     QWidget owner;
     owner.setProperty(vor::check_form_setup::kFormNameProperty, kBeta);
     QString opened;
-    const bool ran = vortest::RunWithModal(
-        [&] { RunCheckFormSetup(store_->document(), &owner); },
-        [&](QDialog& dialog) {
-          opened = Control<QComboBox>(&dialog, 2501)->currentText();
-          QTest::mouseClick(Control<QPushButton>(&dialog, 2), Qt::LeftButton);
-        });
+    const bool ran =
+        vortest::RunWithModal([&] { RunCheckFormSetup(store_->document(), &owner); },
+                              [&](QDialog& dialog) {
+                                opened = Control<QComboBox>(&dialog, 2501)->currentText();
+                                QTest::mouseClick(Control<QPushButton>(&dialog, 2), Qt::LeftButton);
+                              });
     QVERIFY(ran);
     QCOMPARE(opened, kBeta);
     QCOMPARE(owner.property(vor::check_form_setup::kFormNameProperty).toString(), kBeta);
@@ -192,10 +192,9 @@ class CheckFormSetupTest : public QObject, public masterstest::StoreTest {
     QTest::newRow("no option") << true << gamma << 0 << 0 << keep << keep << false << 9351 << 2502;
     QTest::newRow("no basis") << true << gamma << 2502 << 0 << keep << keep << false << 9352
                               << 2506;
-    QTest::newRow("length missing")
-        << true << gamma << 2502 << 2506 << "" << "8.50" << true << 9353 << 2508;
-    QTest::newRow("length zero") << false << keep << 0 << 0 << "0" << keep << false << 9353
-                                 << 2508;
+    QTest::newRow("length missing") << true << gamma << 2502 << 2506 << ""
+                                    << "8.50" << true << 9353 << 2508;
+    QTest::newRow("length zero") << false << keep << 0 << 0 << "0" << keep << false << 9353 << 2508;
     QTest::newRow("length 100") << false << keep << 0 << 0 << "100" << keep << false << 9353
                                 << 2508;
     QTest::newRow("length under the fields")
@@ -204,16 +203,16 @@ class CheckFormSetupTest : public QObject, public masterstest::StoreTest {
         << false << keep << 0 << 0 << keep << "8,5" << false << 9355 << 2509;
     QTest::newRow("width under the fields")
         << false << keep << 0 << 0 << keep << "3.00" << false << 9356 << 2509;
-    QTest::newRow("no font") << true << gamma << 2503 << 2506 << "3.00" << "8.00" << false << 9357
-                             << 2510;
-    QTest::newRow("CSV still needs a font")
-        << true << gamma << 2504 << 2506 << "" << "" << false << 9357 << 2510;
-    QTest::newRow("wider than the paper")
-        << true << gamma << 2502 << 2506 << "3.00" << "9.00" << true << 63013 << 2509;
-    QTest::newRow("three checks longer than the paper")
-        << true << gamma << 2503 << 2506 << "4.00" << "8.00" << true << 63014 << 2508;
-    QTest::newRow("centimetres wider than the paper")
-        << true << gamma << 2502 << 2507 << "9.00" << "22.00" << true << 63013 << 2509;
+    QTest::newRow("no font") << true << gamma << 2503 << 2506 << "3.00"
+                             << "8.00" << false << 9357 << 2510;
+    QTest::newRow("CSV still needs a font") << true << gamma << 2504 << 2506 << ""
+                                            << "" << false << 9357 << 2510;
+    QTest::newRow("wider than the paper") << true << gamma << 2502 << 2506 << "3.00"
+                                          << "9.00" << true << 63013 << 2509;
+    QTest::newRow("three checks longer than the paper") << true << gamma << 2503 << 2506 << "4.00"
+                                                        << "8.00" << true << 63014 << 2508;
+    QTest::newRow("centimetres wider than the paper") << true << gamma << 2502 << 2507 << "9.00"
+                                                      << "22.00" << true << 63013 << 2509;
   }
   void RefusesBadInput() {
     QFETCH(bool, clearFirst);
@@ -254,8 +253,14 @@ class CheckFormSetupTest : public QObject, public masterstest::StoreTest {
     QTest::addColumn<QString>("top");
     QTest::addColumn<int>("hundredthsLeft");
     QTest::addColumn<int>("hundredthsTop");
-    QTest::newRow("inches") << 2506 << "3.5" << "8.50" << "1.25" << "0.5" << 125 << 50;
-    QTest::newRow("centimetres") << 2507 << "8.89" << "21.5" << "2 .5" << "1.239" << 250 << 123;
+    QTest::newRow("inches") << 2506 << "3.5"
+                            << "8.50"
+                            << "1.25"
+                            << "0.5" << 125 << 50;
+    QTest::newRow("centimetres") << 2507 << "8.89"
+                                 << "21.5"
+                                 << "2 .5"
+                                 << "1.239" << 250 << 123;
   }
   void SavesInInchesAndCentimetres() {
     QFETCH(int, units);
@@ -304,7 +309,7 @@ class CheckFormSetupTest : public QObject, public masterstest::StoreTest {
             masterstest::Pick(Control<QComboBox>(&fields, 2618 + slot), QStringLiteral("12"));
           }
           QTest::mouseClick(Control<QCheckBox>(&fields, 2625), Qt::LeftButton);  // print it
-          QVERIFY(Control<QCheckBox>(&fields, 2627)->isChecked());  // no address: kept
+          QVERIFY(Control<QCheckBox>(&fields, 2627)->isChecked());               // no address: kept
           QTest::mouseClick(Control<QCheckBox>(&fields, 2626), Qt::LeftButton);  // digits
           QTest::mouseClick(Control<QCheckBox>(&fields, 2628), Qt::LeftButton);
           QTest::mouseClick(Control<QPushButton>(&fields, 1), Qt::LeftButton);
@@ -379,8 +384,7 @@ class CheckFormSetupTest : public QObject, public masterstest::StoreTest {
       const QImage image = preview->grab().toImage();
       const double perInch = preview->PixelsPerInch();
       const int top = int(preview->Origin().y() + 1.12 * perInch);
-      return (LeftmostInk(image, top, int(top + 0.12 * perInch)) - preview->Origin().x()) /
-             perInch;
+      return (LeftmostInk(image, top, int(top + 0.12 * perInch)) - preview->Origin().x()) / perInch;
     };
     QCOMPARE(preview->form().fieldPlacements[2].left, 200);
     QVERIFY2(std::abs(inkOfAmount() - 2.00) < 0.15, qPrintable(QString::number(inkOfAmount())));
