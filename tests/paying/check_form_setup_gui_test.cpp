@@ -349,6 +349,35 @@ class CheckFormSetupTest : public QObject, public masterstest::StoreTest {
     for (const FieldPlacement& placement : switched->fieldPlacements) QCOMPARE(placement.left, 0);
   }
 
+  void PaperlessOptionsKeepNoSize_data() {
+    QTest::addColumn<int>("option");
+    QTest::newRow("ASCII CSV") << 2504;
+    QTest::newRow("None") << 2505;
+  }
+  void PaperlessOptionsKeepNoSize() {
+    QFETCH(int, option);
+    WriteForms();
+    Open();
+    QTest::mouseClick(Get<QRadioButton>(option), Qt::LeftButton);
+    QVERIFY(dialog_->Save());
+    const std::optional<CheckFormRecord> saved = Stored(kAlpha);
+    QVERIFY(saved);
+    QCOMPARE(saved->printOption, int16_t(option == 2504 ? 3 : 0));
+    QCOMPARE(saved->formLength, 0);
+    QCOMPARE(saved->formWidth, 0);
+    for (const FieldPlacement& placement : saved->fieldPlacements) {
+      QCOMPARE(placement.left, 0);
+      QCOMPARE(placement.top, 0);
+    }
+    QCOMPARE(FromRecordText(saved->fontName), font_);
+    QCOMPARE(saved->changeCount, int16_t(2));
+    QCOMPARE(Get<QLineEdit>(2508)->text(), QStringLiteral("0.00"));
+    // Test Check is refused for a form that prints nothing on paper.
+    presenter_->Answer(vor::kAnswerOk);
+    dialog_->TestCheck();
+    QCOMPARE(Messages(), std::vector<int>{9328});
+  }
+
   void FieldsRefuseBadPlacements_data() {
     QTest::addColumn<int>("control");
     QTest::addColumn<QString>("text");
