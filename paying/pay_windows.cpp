@@ -2,11 +2,11 @@
 #include "paying/pay_windows.h"
 
 #include "paying/pay_bills.h"
+#include "paying/print_checks.h"
 #include "resources/command_ids.h"
 
 void RegisterPayWindows(WindowCatalog& catalog) {
-  // Print Checks is not part of the program yet: Pay... says so after its checks.
   catalog.views[vor::window::kPayBills] = [](CVorDoc& document) -> CVorView* {
-    return new CVor20Form(document);
+    return new CVor20Form(document, vor::paying::RunPrintChecks);
   };
 }
