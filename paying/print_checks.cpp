@@ -36,6 +36,11 @@ namespace ids = vor::print_checks;
 namespace text = vor::text;
 using vor::paying::PaySelection;
 
+vor::paying::CheckJobOpener& JobOpener() {
+  static vor::paying::CheckJobOpener opener;
+  return opener;
+}
+
 vor::postings::PostingTexts LoadPostingTexts() {
   vor::postings::PostingTexts texts;
   texts.bank = LoadText(text::kBank, "Bank").toStdString();
@@ -67,7 +72,8 @@ class CheckOutput {
 
   [[nodiscard]] bool Open() {
     if (form_.printOption == 1 || form_.printOption == 2) {
-      handle_ = OPENCHECKS(&form_, &value1_, &value2_);
+      handle_ = JobOpener() ? JobOpener()(form_, &value1_, &value2_)
+                            : OPENCHECKS(&form_, &value1_, &value2_);
       return handle_ != 0;
     }
     if (form_.printOption == 3) {
@@ -545,6 +551,8 @@ bool CVor24Dialog::Run() {
 }
 
 namespace vor::paying {
+
+void SetCheckJobOpener(CheckJobOpener opener) { JobOpener() = std::move(opener); }
 
 PrintChecksOutcome RunPrintChecks(CVorDoc& document, PaySelection& selection, QWidget* owner) {
   CVor24Dialog dialog(document, selection, owner);

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 #include "paying/pay_bills.h"
 #include "paying/pay_selection.h"
@@ -63,6 +64,12 @@ class CVor24Dialog : public QDialog {
 };
 
 namespace vor::paying {
+
+// Opens the check job of a run or a test check (options 1 and 2) as OPENCHECKS does. The program
+// uses OPENCHECKS itself; tests put in a job whose output fails part-way.
+using CheckJobOpener = std::function<int16_t(const CheckFormRecord&, int32_t*, int32_t*)>;
+// An empty opener goes back to OPENCHECKS.
+void SetCheckJobOpener(CheckJobOpener opener);
 
 // The check run of the Pay Bills window: Print Checks shown modal over owner.
 [[nodiscard]] PrintChecksOutcome RunPrintChecks(CVorDoc& document, PaySelection& selection,
