@@ -44,6 +44,7 @@ constexpr Topic kTopics[] = {
     {121, "Select Bills To Pay"},
     {122, "Select Bills To Pay - Show Details"},
     {123, "Select Bills To Pay - Show Categories"},
+    {124, "Print Checks"},
     {140, "User Security Information"},
     {142, "Roll Statistical Totals"},
     {144, "Report Definition"},
