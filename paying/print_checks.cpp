@@ -29,6 +29,7 @@
 #include "shell/help_window.h"
 #include "shell/messages.h"
 #include "shell/record_text.h"
+#include "store/transaction.h"
 
 namespace {
 
@@ -361,8 +362,10 @@ void CVor24Dialog::RunChecks() {
   if ((form_.printOption == 1 || form_.printOption == 2) && confirm_->isChecked()) {
     (void)WarningMessage(this, ids::kPrintManagerOff, vor::MessageButtons::Ok, 0);
   }
+  bool backedUp = false;
   if (ConfirmTexts(this, ids::kBackupRecommended, vor::MessageButtons::YesNo, ids::kTakeBackup) ==
       vor::kAnswerYes) {
+    backedUp = true;
     using Backup = int16_t (*)(int16_t);
     static constexpr Backup kBackups[] = {BKUPCAT, BKUPVEN, BKUPINV, BKUPHST, BKUPBNK};
     for (Backup backup : kBackups) {
@@ -383,8 +386,15 @@ void CVor24Dialog::RunChecks() {
     return;
   }
   selection_.runFailed = 1;
-  if (ConfirmTexts(this, ids::kChecksNotPrinted, vor::MessageButtons::YesNo, ids::kRestoreNow) ==
-      vor::kAnswerYes) {
+  // Only the backup this run took matches the files: without one there is nothing safe to
+  // restore, and the checks already printed stay posted.
+  if (!backedUp) {
+    GeneralErrorMessage(this, ids::kChecksNotPrinted, vor::MessageButtons::Ok);
+  } else if (ConfirmTexts(this, ids::kChecksNotPrinted, vor::MessageButtons::YesNo,
+                          ids::kRestoreNow) == vor::kAnswerYes) {
+    // A file is rebuilt from its backup outside any transaction: the Pay Bills window's one ends
+    // here (the restore replaces everything it changed).
+    if (vor::store::InStoreTransaction()) (void)vor::store::CommitStoreTransaction();
     using Restore = int16_t (*)(int16_t);
     static constexpr Restore kRestores[] = {RESTCAT, RESTVEN, RESTINV, RESTHST, RESTBNK};
     for (Restore restore : kRestores) {

@@ -17,6 +17,7 @@
 #include "printutil/print_jobs.h"
 #include "shell/conversions.h"
 #include "shell/record_text.h"
+#include "store/transaction.h"
 
 using masterstest::Day;
 
@@ -453,7 +454,12 @@ class PrintChecksTest : public QObject, public masterstest::StoreTest {
     WriteAndMark(Bill("C Phone", Day(1, 12, 2027), 30.00));
     WriteAndMark(Bill("C Phone", Day(1, 13, 2027), 40.00));
     OpenDialog("Single");
-    RunWith({vor::kAnswerOk, vor::kAnswerNo});  // the output's error, then restore: No
+    // The backup taken, the output's error, then the restore question: No.
+    presenter_->Answer({vor::kAnswerYes, vor::kAnswerYes, vor::kAnswerOk, vor::kAnswerNo});
+    Click(ids::kOk);
+    QCOMPARE(Messages(), (std::vector<int>{ids::kBackupRecommended, ids::kReadyToPrint,
+                                           ids::kTextOutputFailed, ids::kChecksNotPrinted}));
+    QCOMPARE(presenter_->Requests().back().secondTextNumber, ids::kRestoreNow);
     QCOMPARE(selection_.runFailed, int16_t(1));
     QCOMPARE(dialog_->result(), int(QDialog::Rejected));
     QVERIFY(Messages().back() == ids::kChecksNotPrinted);
@@ -469,6 +475,28 @@ class PrintChecksTest : public QObject, public masterstest::StoreTest {
     QCOMPARE(FormatAmount(c.currentDueAmount), QStringLiteral("70.00"));
     QCOMPARE(FormatAmount(masterstest::StoredCategory(kUtilities).thisMonthTotal),
              QStringLiteral("30.00"));
+  }
+
+  // Inside the Pay Bills window's transaction, as the program runs it: the backup is taken, the
+  // output fails at the first check and the restore question is answered Yes.
+  void RestoreAfterAFailureInsideTheWindowsTransaction() {
+    WriteMasters();
+    WriteForm("Single", 1);
+    WriteAndMark(Bill("A Power", Day(1, 10, 2027), 10.00));
+    QFile blocker(store_->filePath(QStringLiteral("checks")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QCOMPARE(vor::store::BeginStoreTransaction(), int16_t(0));
+    OpenDialog("Single");
+    presenter_->Answer({vor::kAnswerYes, vor::kAnswerYes, vor::kAnswerOk, vor::kAnswerYes});
+    Click(ids::kOk);
+    QCOMPARE(Messages(), (std::vector<int>{ids::kBackupRecommended, ids::kReadyToPrint,
+                                           ids::kTextOutputFailed, ids::kChecksNotPrinted}));
+    QCOMPARE(selection_.runFailed, int16_t(1));
+    QCOMPARE(History(), QStringList());
+    QCOMPARE(Bills(), QStringList{"A Power 01/10/2027 1 10.00 0"});
+    QCOMPARE(FormatAmount(masterstest::ReadBank(1).balance), QStringLiteral("5,000.00"));
+    if (vor::store::InStoreTransaction()) (void)vor::store::CommitStoreTransaction();
   }
 
   void UnwritableOutputDirectoryFailsBeforeAnyPosting() {
