@@ -279,6 +279,51 @@ class PrintChecksTest : public QObject, public masterstest::StoreTest {
     QCOMPARE(masterstest::ReadBank(1).highRegularCheck, 1000);
   }
 
+  // Setup Form... opens Check Form Setup (2500) through the frame; a form added there is listed
+  // afterwards, the one chosen stays chosen, and the focus is back on the starting number.
+  void SetupFormOpensCheckFormSetupAndRereadsTheForms() {
+    WriteMasters();
+    WriteForm("Laser", 2);
+    WriteForm("Single", 1);
+    std::vector<int> opened;
+    store_->document().SetWindowOpener([&opened](int templateNumber) {
+      opened.push_back(templateNumber);
+      WriteForm("Added", 3);
+    });
+    OpenDialog("Single");
+    Field(ids::kCheckDate)->setFocus();
+    Click(ids::kSetupForm);
+    QCOMPARE(opened, std::vector<int>{ids::kCheckFormSetupTemplate});
+    QCOMPARE(masterstest::Entries(Field<QComboBox>(ids::kFormName)),
+             (QStringList{"Added", "Laser", "Single"}));
+    QCOMPARE(Field<QComboBox>(ids::kFormName)->currentText(), QStringLiteral("Single"));
+    QCOMPARE(masterstest::FocusedControl(dialog_.get()), QStringLiteral("c2405"));
+    store_->document().SetWindowOpener(nullptr);
+  }
+
+  // With "ASCII CSV" each check is one line of the CSV file (a transfer none), and the last
+  // message names the file.
+  void CsvRunWritesOneLinePerCheck() {
+    WriteMasters();
+    WriteForm("Csv", 3);
+    WriteAndMark(Bill("A Power", Day(1, 10, 2027), 100.00));
+    WriteAndMark(Bill("B Water", Day(1, 11, 2027), 20.00));
+    WriteAndMark(Bill("C Phone", Day(1, 12, 2027), 30.50));
+    OpenDialog("Csv");
+    RunWith();
+    QCOMPARE(selection_.runFailed, int16_t(0));
+    const QString path = dialog_->outputPath();
+    QVERIFY(presenter_->Requests().back().text.contains(path));
+    QFile csv(path);
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QStringList lines =
+        QString::fromUtf8(csv.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    QVERIFY(lines[1].startsWith(QStringLiteral("1001,2027-01-20,100.00,A Power,")));
+    QVERIFY(lines[2].startsWith(QStringLiteral("1002,2027-01-20,30.50,C Phone,")));
+    QCOMPARE(History().size(), 3);
+  }
+
   // A 1001, B transfer, C 1002, D transfer; the exact figures afterwards.
   void NumbersChecksAndPostsTransfers() {
     WriteMasters();
