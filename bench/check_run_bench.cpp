@@ -5,6 +5,7 @@
 // platform. Three figures, as the Pay Bills window runs it (inside its one store transaction):
 //  - the store time per bill: the run with the form "None" (every bill posted, nothing printed),
 //    set against a raw SQLite insert of six rows per bill inside one transaction (goal at most 3x);
+//    each the best of three runs;
 //  - the rendering time per check: 1,000 checks drawn three to a page into a PDF file alone;
 //  - the whole run: 1,000 bills printed three to a page to a PDF and posted (goal under 10 s).
 //
@@ -20,7 +21,6 @@
 #include <string>
 
 #include "bench_support.h"
-#include "window_bench_support.h"
 #include "paying/pay_selection.h"
 #include "paying/print_checks.h"
 #include "printutil/vorutil.h"
@@ -28,11 +28,13 @@
 #include "shell/presenter.h"
 #include "store/transaction.h"
 #include "voriobt.h"
+#include "window_bench_support.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kBillsPerCompany = 10;
+constexpr int kRepeats = 3;
 constexpr double kGoalRatio = 3.0;
 constexpr double kGoalSeconds = 10.0;
 constexpr int kBackupQuestion = 9323;
@@ -248,21 +250,36 @@ int main(int argc, char** argv) {
       std::printf("FAILED: the data set was not written\n");
       return 1;
     }
-    int32_t firstDay = 0;
+    int32_t firstDay = 0;  // the first bills' due date, later ones after it
     (void)DATEENCODE(1, 1, 2027, &firstDay);
     vor::paying::PaySelection selection;
     QString output;
-    if (!WriteMarkedBills(companies, firstDay, selection)) {
-      std::printf("FAILED: the bills were not marked\n");
-      return 1;
+    // The store figures are the best of several runs, each on fresh bills.
+    double storeSeconds = -1;
+    for (int repeat = 0; repeat < kRepeats; ++repeat) {
+      if (!WriteMarkedBills(companies, firstDay + 400 * repeat, selection)) {
+        std::printf("FAILED: the bills were not marked\n");
+        return 1;
+      }
+      const double seconds = TimeRun(document, selection, "None", &output);
+      if (seconds < 0) {
+        storeSeconds = -1;
+        break;
+      }
+      if (storeSeconds < 0 || seconds < storeSeconds) storeSeconds = seconds;
     }
-    const double storeSeconds = TimeRun(document, selection, "None", &output);
+    firstDay += 400 * kRepeats;
     if (!WriteMarkedBills(companies, firstDay + 40, selection)) {
       std::printf("FAILED: the second bills were not marked\n");
       return 1;
     }
     const double runSeconds = TimeRun(document, selection, "Three", &output);
-    const double rawSeconds = TimeRawInserts((directory.path() / "raw.db").native(), bills);
+    double rawSeconds = -1;
+    for (int repeat = 0; repeat < kRepeats; ++repeat) {
+      const double seconds = TimeRawInserts(
+          (directory.path() / ("raw" + std::to_string(repeat) + ".db")).native(), bills);
+      if (seconds >= 0 && (rawSeconds < 0 || seconds < rawSeconds)) rawSeconds = seconds;
+    }
     const double renderSeconds = TimeRendering(bills);
     if (storeSeconds < 0 || runSeconds < 0 || rawSeconds < 0 || renderSeconds < 0) {
       std::printf("FAILED: a run did not complete\n");

@@ -258,11 +258,18 @@ void CVor24Dialog::SetupForm() {
 int32_t CVor24Dialog::ChecksToPrint() const {
   int32_t count = 0;
   InvoiceRecord bill{};
+  // Bills come company by company: each company is read once.
+  CompanyRecord company{};
+  bool known = false;
   for (int16_t status = STARTINV(&bill, 0, 0); status == 0; status = NEXTINV(&bill, 0, 0)) {
     if (bill.sequence < 0 || AmountIsZero(bill.amountToPay)) continue;
-    CompanyRecord company{};
-    std::memcpy(company.name, bill.companyName, sizeof company.name);
-    if (READVEN(&company, 0) == 0 && company.noChecks != 0) continue;
+    if (!known || std::memcmp(company.name, bill.companyName, sizeof company.name) != 0) {
+      company = CompanyRecord{};
+      std::memcpy(company.name, bill.companyName, sizeof company.name);
+      known = READVEN(&company, 0) == 0;
+      if (!known) company.noChecks = 0;
+    }
+    if (company.noChecks != 0) continue;
     ++count;
   }
   return count;
@@ -417,6 +424,7 @@ bool CVor24Dialog::Run() {
   bool confirm = confirm_->isChecked() && (form_.printOption == 1 || form_.printOption == 2);
   int32_t nextNumber = startNumber_;
   int posted = 0;
+  CompanyRecord company{};
   InvoiceRecord bill{};
   int16_t status = STARTINV(&bill, 0, 0);
   if (status != 0) {
@@ -443,9 +451,13 @@ bool CVor24Dialog::Run() {
       status = NEXTINV(&bill, 0, 0);
       continue;
     } else {
-      CompanyRecord company{};
-      std::memcpy(company.name, bill.companyName, sizeof company.name);
-      if (READVEN(&company, 0) != 0) {
+      // The payee's name, address and way of payment; the postings change only its figures, so
+      // one read serves all of a company's bills.
+      if (std::memcmp(company.name, bill.companyName, sizeof company.name) != 0) {
+        company = CompanyRecord{};
+        std::memcpy(company.name, bill.companyName, sizeof company.name);
+      }
+      if (company.changeCount == 0 && READVEN(&company, 0) != 0) {
         const QString key = FromRecordText(bill.companyName);
         FileErrorMessage(this, text::kFileReadError, text::kCompanyFileError, &key);
         return false;
