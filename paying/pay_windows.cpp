@@ -4,12 +4,12 @@
 #include "paying/check_form_ids.h"
 #include "paying/check_form_setup.h"
 #include "paying/pay_bills.h"
+#include "paying/print_checks.h"
 #include "resources/command_ids.h"
 
 void RegisterPayWindows(WindowCatalog& catalog) {
-  // Print Checks is not part of the program yet: Pay... says so after its checks.
   catalog.views[vor::window::kPayBills] = [](CVorDoc& document) -> CVorView* {
-    return new CVor20Form(document);
+    return new CVor20Form(document, vor::paying::RunPrintChecks);
   };
   catalog.dialogs[vor::check_form_setup::kTemplate] = RunCheckFormSetup;
 }

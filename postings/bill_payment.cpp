@@ -343,4 +343,26 @@ PostingResult PayBillAlreadyPaid(const AlreadyPaidBill& payment, const PostingTe
   return run.Finish(AlreadyPaidSteps(run, payment, texts, written));
 }
 
+PostingResult WriteVoidCheckStub(const VoidCheckStub& stub, const PostingTexts& texts,
+                                 HistoryRecord* written) {
+  PostingRun run(text::kChecksNotPrinted);
+  if (PostingResult begun = run.Begin(); !begun.ok()) return begun;
+  HistoryRecord item{};
+  item.itemDate = stub.checkDate;
+  item.bankId = stub.bankId;
+  item.checkNumber = stub.checkNumber;
+  item.itemType = 1;
+  BuildCheckKey(stub.bankId, stub.checkNumber, texts, item.checkKey);
+  SetField(item.payeeName, "VOID");
+  item.enteredDate = stub.today;
+  item.amount = 0;
+  SetField(item.description, stub.payToName);
+  item.cleared = 1;
+  item.voidedDate = stub.today;
+  item.changeCount = 1;
+  PostingResult result = run.WriteHistory(item);
+  if (result.ok() && written) *written = item;
+  return run.Finish(result);
+}
+
 }  // namespace vor::postings

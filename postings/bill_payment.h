@@ -6,6 +6,7 @@
 #define ORVANA_POSTINGS_BILL_PAYMENT_H
 
 #include <cstdint>
+#include <string>
 
 #include "postings/posting_result.h"
 #include "postings/posting_texts.h"
@@ -72,6 +73,21 @@ struct CheckRunPayment {
 // failed invoice read (status 1). Failures carry 9325.
 [[nodiscard]] PostingResult GenerateNextOccurrence(const InvoiceRecord& pendingKey, DayNumber today,
                                                    InvoiceRecord* written);
+
+// The stub of a check spoiled in the printer: the number stays used, so the register shows it.
+struct VoidCheckStub {
+  int16_t bankId = 0;
+  int32_t checkNumber = 0;  // the spoiled check's number, 1 to 999999
+  DayNumber checkDate = 0;  // the date of the run's checks
+  DayNumber today = 0;      // entered and voided on this day
+  std::string payToName;    // the spoiled check's payee, kept as the description
+};
+
+// Writes the void stub of a spoiled check in one store transaction: a history item of type 1
+// with the check number and its key, payee "VOID", amount 0, no splits, cleared, voided today,
+// the first free sequence. *written (when not null) receives it. Failures carry 9325.
+[[nodiscard]] PostingResult WriteVoidCheckStub(const VoidCheckStub& stub, const PostingTexts& texts,
+                                               HistoryRecord* written);
 
 // How a bill entered as already paid was paid.
 enum class PaymentMethod { kCash, kCheck, kTransfer };

@@ -966,6 +966,24 @@ constexpr TextEntry kTexts[] = {
     {63044, "Pay To Address"},
     {63045, "Amount In Words"},
     {63046, "Memo"},
+    // Print Checks (dialog 2400) and the check run.
+    {62700, "Print Checks"},
+    {62701, "Account"},
+    {62702, "Amount Selected"},
+    {62703, "New Balance"},
+    {62704, "No. of Checks"},
+    {62705, "&Starting Check #"},
+    {62706, "&Date Checks"},
+    {62707, "&Form Name"},
+    {62708, "&Confirm Each Check"},
+    {62709, "&Test Check"},
+    {62710, "Set&up Form..."},
+    {62711, "&File"},
+    {62712, "&Printer Setup"},
+    {62713, "The check run is complete: %1 payments posted. The checks are in %2"},
+    {62714, "The check run is complete: %1 payments posted."},
+    {62715, "%1 - %2"},
+    {62716, "The checks could not be printed or written (the printer, the disk or the folder failed)"},
 };
 
 constexpr std::array<TextEntry, std::size(kTexts)> SortedByNumber() {

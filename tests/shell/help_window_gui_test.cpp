@@ -44,6 +44,7 @@ constexpr Topic kTopics[] = {
     {121, "Select Bills To Pay"},
     {122, "Select Bills To Pay - Show Details"},
     {123, "Select Bills To Pay - Show Categories"},
+    {124, "Print Checks"},
     {125, "Check Form Setup"},
     {126, "Check Form Fields"},
     {140, "User Security Information"},
