@@ -242,29 +242,7 @@ void CVor26Dialog::ClearFields() {
 }
 
 void CVor26Dialog::DeleteForm() {
-  const QString name = FromRecordText(form_.formName);
-  CheckFormRecord locked{};
-  std::memcpy(locked.formName, form_.formName, sizeof locked.formName);
-  if (READFRM(&locked, 1) != 0) {
-    FileErrorMessage(this, vor::text::kFileReadError, vor::text::kFormFileError, &name);
-    return;
-  }
-  if (locked.changeCount != loadedChangeCount_) {
-    (void)UNLOCKFRM(&locked);
-    FileErrorMessage(this, vor::text::kFileDeleteConcurrencyError, vor::text::kFormFileError,
-                     &name);
-    return;
-  }
-  if (ConfirmMessage(this, setup_ids::kTextDeleteSure, vor::MessageButtons::OkCancel, &name) !=
-      vor::kAnswerOk) {
-    (void)UNLOCKFRM(&locked);
-    return;
-  }
-  if (DELETEFRM(&locked) != 0) {
-    (void)UNLOCKFRM(&locked);
-    FileErrorMessage(this, vor::text::kFileDeleteError, vor::text::kFormFileError, &name);
-    return;
-  }
+  if (!DeleteCheckForm(this, FromRecordText(form_.formName), loadedChangeCount_)) return;
   document_.SetModifiedFlag();
   changed_ = false;
   accept();

@@ -582,29 +582,7 @@ void CVor25Dialog::DeleteForm() {
     name_->setFocus();
     return;
   }
-  const QString name = shownName();
-  CheckFormRecord locked{};
-  const int16_t read = ReadForm(name, true, &locked);
-  if (read != 0) {
-    FileError(this, vor::text::kFileReadError, name);
-    return;
-  }
-  if (locked.changeCount != loadedChangeCount_) {
-    (void)UNLOCKFRM(&locked);
-    FileErrorMessage(this, vor::text::kFileDeleteConcurrencyError, vor::text::kFormFileError,
-                     &name);
-    return;
-  }
-  if (ConfirmMessage(this, ids::kTextDeleteSure, vor::MessageButtons::OkCancel, &name) !=
-      vor::kAnswerOk) {
-    (void)UNLOCKFRM(&locked);
-    return;
-  }
-  if (DELETEFRM(&locked) != 0) {
-    (void)UNLOCKFRM(&locked);
-    FileError(this, vor::text::kFileDeleteError, name);
-    return;
-  }
+  if (!DeleteCheckForm(this, shownName(), loadedChangeCount_)) return;
   document_.SetModifiedFlag();
   FillForms(QString());
   ClearFields();
@@ -686,4 +664,29 @@ void RunCheckFormSetup(CVorDoc& document, QWidget* owner) {
   CVor25Dialog dialog(document, start, owner);
   dialog.exec();
   if (owner != nullptr) owner->setProperty(ids::kFormNameProperty, dialog.shownName());
+}
+
+bool DeleteCheckForm(QWidget* owner, const QString& name, int16_t loadedChangeCount) {
+  CheckFormRecord locked{};
+  if (ReadForm(name, true, &locked) != 0) {
+    FileError(owner, vor::text::kFileReadError, name);
+    return false;
+  }
+  if (locked.changeCount != loadedChangeCount) {
+    (void)UNLOCKFRM(&locked);
+    FileErrorMessage(owner, vor::text::kFileDeleteConcurrencyError, vor::text::kFormFileError,
+                     &name);
+    return false;
+  }
+  if (ConfirmMessage(owner, vor::check_form_setup::kTextDeleteSure, vor::MessageButtons::OkCancel,
+                     &name) != vor::kAnswerOk) {
+    (void)UNLOCKFRM(&locked);
+    return false;
+  }
+  if (DELETEFRM(&locked) != 0) {
+    (void)UNLOCKFRM(&locked);
+    FileError(owner, vor::text::kFileDeleteError, name);
+    return false;
+  }
+  return true;
 }

@@ -129,4 +129,9 @@ class CVor25Dialog : public QDialog {
 // of owner, so that Print Checks, after reloading its form list, can select it.
 void RunCheckFormSetup(CVorDoc& document, QWidget* owner);
 
+// The Delete Check Form command of both form dialogs: reads the form of name with a lock, refuses
+// with the concurrency message when its changeCount is no longer loadedChangeCount, asks the delete
+// question and deletes it. true when the form is gone; every failure has shown its box.
+bool DeleteCheckForm(QWidget* owner, const QString& name, int16_t loadedChangeCount);
+
 #endif  // ORVANA_PAYING_CHECK_FORM_SETUP_H
