@@ -119,18 +119,13 @@ int ScanFromFirstRecord(const char (&name)[31]) {
   return count;
 }
 
-void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  if (message.contains(QLatin1String("propagateSizeHints"))) return;
-  std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   const bool small = argc > 1 && std::strcmp(argv[1], "--small") == 0;
   const int companies = small ? kCompanies / 10 : kCompanies;
-  qInstallMessageHandler(QuietHandler);
+  qInstallMessageHandler(benchsupport::QuietHandler);
   QApplication application(argc, argv);
   benchsupport::PrintingPresenter presenter;
   vor::SetPresenter(&presenter);

@@ -154,11 +154,6 @@ double WalkMilliseconds() {
   return Milliseconds(begin);
 }
 
-void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  if (message.contains(QLatin1String("propagateSizeHints"))) return;
-  std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -166,7 +161,7 @@ int main(int argc, char** argv) {
   const bool small = argc > 1 && std::strcmp(argv[1], "--small") == 0;
   const std::vector<int64_t> sizes =
       small ? std::vector<int64_t>{1000, 10000} : std::vector<int64_t>{10000, 100000, 1000000};
-  qInstallMessageHandler(QuietHandler);
+  qInstallMessageHandler(benchsupport::QuietHandler);
   QApplication application(argc, argv);
   benchsupport::PrintingPresenter presenter;
   vor::SetPresenter(&presenter);

@@ -135,19 +135,13 @@ double OpenMilliseconds(CVorDoc& document, const Window& window) {
   return best;
 }
 
-// The offscreen platform warns once per window that it keeps no size hints: noise in the figures.
-void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  if (message.contains(QLatin1String("propagateSizeHints"))) return;
-  std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   const bool small = argc > 1 && std::strcmp(argv[1], "--small") == 0;
   const int records = small ? kRecords / 10 : kRecords;
-  qInstallMessageHandler(QuietHandler);
+  qInstallMessageHandler(benchsupport::QuietHandler);
   QApplication application(argc, argv);
   benchsupport::PrintingPresenter presenter;
   vor::SetPresenter(&presenter);

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <cstdio>
 
+#include <QMessageLogContext>
+#include <QString>
+
 #include "shell/presenter.h"
 
 namespace benchsupport {
@@ -35,6 +38,14 @@ inline int16_t PrintStoreBox(int16_t kind, const char* caption, const char* text
     std::printf("STORE BOX: %s | %s\n", caption ? caption : "", text ? text : "");
   }
   return 1;
+}
+
+// The offscreen platform warns once per window that it keeps no size hints: noise in the figures.
+// Every other message is printed.
+inline void QuietHandler(QtMsgType type, const QMessageLogContext& context,
+                         const QString& message) {
+  if (message.contains(QLatin1String("propagateSizeHints"))) return;
+  std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
 
 }  // namespace benchsupport
