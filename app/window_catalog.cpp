@@ -8,6 +8,7 @@
 #include "masters/company_windows.h"
 #include "masters/security_report_windows.h"
 #include "paying/pay_windows.h"
+#include "register/register_windows.h"
 
 void RegisterWindows(WindowCatalog& catalog) {
   RegisterCategoryWindows(catalog);
@@ -16,4 +17,6 @@ void RegisterWindows(WindowCatalog& catalog) {
   RegisterSecurityAndReportWindows(catalog);
   RegisterBillWindows(catalog);
   RegisterPayWindows(catalog);
+  RegisterCheckRegisterWindows(catalog);
+  RegisterReconcileDialogs(catalog);
 }
