@@ -279,4 +279,23 @@ PostingResult CorrectItem(const Correction& correction, const PostingTexts& text
   return run.Finish(CorrectSteps(run, correction, texts, after));
 }
 
+PostingResult MarkItemCleared(const HistoryRecord& shown, bool cleared, bool checkChangeCount,
+                              HistoryRecord* after) {
+  PostingRun run(0);
+  if (PostingResult begun = run.Begin(); !begun.ok()) return begun;
+  HistoryRecord item{};
+  PostingResult result = run.ReadHistory(shown, &item);
+  if (result.ok() && checkChangeCount && item.changeCount != shown.changeCount) {
+    result = PostingResult::FileFailed(PostingFile::kHistory, PostingOperation::kUpdateConcurrency,
+                                       std::string(FieldText(item.payeeName)), 0);
+  }
+  if (result.ok()) {
+    item.cleared = cleared ? 1 : 0;
+    result = run.UpdateHistory(item);
+  }
+  result = run.Finish(result);
+  if (result.ok() && after != nullptr) *after = item;
+  return result;
+}
+
 }  // namespace vor::postings

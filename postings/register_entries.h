@@ -105,6 +105,15 @@ struct Correction {
 [[nodiscard]] PostingResult CorrectItem(const Correction& correction, const PostingTexts& texts,
                                         HistoryRecord* after);
 
+// Sets the item's cleared mark (Unclear Item of the detail, Clear Item and Undo Last Clear of the
+// uncleared items), in one store transaction: the item read with a lock, cleared set, its
+// changeCount raised. With checkChangeCount the item must still have the changeCount of shown
+// (the detail shows a loaded copy), else 9173, a concurrency failure of the history file; the
+// uncleared list reads the item afresh and passes false. Moves no figures.
+// *after (when not null) receives the item as stored.
+[[nodiscard]] PostingResult MarkItemCleared(const HistoryRecord& shown, bool cleared,
+                                            bool checkChangeCount, HistoryRecord* after);
+
 }  // namespace vor::postings
 
 #endif  // ORVANA_POSTINGS_REGISTER_ENTRIES_H

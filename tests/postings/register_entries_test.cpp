@@ -18,6 +18,7 @@ namespace {
 using vor::postings::Correction;
 using vor::postings::CorrectItem;
 using vor::postings::EnterRegisterItem;
+using vor::postings::MarkItemCleared;
 using vor::postings::PostingResult;
 using vor::postings::RegisterEntry;
 using vor::postings::RegisterEntryKind;
@@ -565,6 +566,32 @@ TEST_F(RegisterTest, CorrectionFailingPartWayLeavesEveryFileAsItWas) {
   EXPECT_EQ("failed read category 'Gone' (1)", result.ToString());
   EXPECT_EQ(9392, result.notPostedText());
   EXPECT_EQ(before, DataFiles());
+}
+
+TEST_F(RegisterTest, ClearedMarkMovesNoFiguresAndRefusesAStaleCopy) {
+  HistoryRecord check = PrintedCheckOfLastMonth();
+  HistoryRecord loaded = check;
+  ASSERT_EQ(0, READHST(&loaded, 0));
+  const auto bank = Bytes(GetBank(kBankId));
+
+  HistoryRecord after{};
+  ASSERT_TRUE(MarkItemCleared(loaded, true, true, &after).ok());
+  HistoryRecord stored = check;
+  ASSERT_EQ(0, READHST(&stored, 0));
+  EXPECT_EQ(1, stored.cleared);
+  EXPECT_EQ(loaded.changeCount + 1, stored.changeCount);
+  EXPECT_EQ(Bytes(stored), Bytes(after));
+  EXPECT_EQ(bank, Bytes(GetBank(kBankId)));
+
+  // The copy loaded before the change is stale for the detail, not for the uncleared list, which
+  // reads the item afresh.
+  const auto files = DataFiles();
+  const PostingResult stale = MarkItemCleared(loaded, false, true, nullptr);
+  EXPECT_EQ(9173, stale.messageText());
+  EXPECT_EQ(files, DataFiles());
+  ASSERT_TRUE(MarkItemCleared(loaded, false, false, nullptr).ok());
+  ASSERT_EQ(0, READHST(&stored, 0));
+  EXPECT_EQ(0, stored.cleared);
 }
 
 }  // namespace
