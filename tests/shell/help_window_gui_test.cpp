@@ -30,6 +30,8 @@ constexpr Topic kTopics[] = {
     {105, "Company Statistics"},
     {106, "Bank Account Information"},
     {107, "Bank Account Statistics"},
+    {108, "Reconcile Bank Account"},
+    {109, "Reconcile Uncleared Items"},
     {110, "Enter a Bill"},
     {111, "Enter a Bill - Split Categories"},
     {112, "Enter a Bill - Already Paid"},
@@ -47,6 +49,14 @@ constexpr Topic kTopics[] = {
     {124, "Print Checks"},
     {125, "Check Form Setup"},
     {126, "Check Form Fields"},
+    {130, "Display Check Register"},
+    {131, "Display Check Register - Show Detail"},
+    {132, "Display Check Register - Show Categories"},
+    {133, "Enter a Check"},
+    {134, "Enter a Withdrawal"},
+    {135, "Enter a Deposit"},
+    {136, "Enter Split Categories"},
+    {137, "Check Register - Correct Detail"},
     {140, "User Security Information"},
     {142, "Roll Statistical Totals"},
     {144, "Report Definition"},
@@ -121,7 +131,7 @@ void HelpWindowTest::everyWrittenTopicShowsItsOwnPage() {
 void HelpWindowTest::topicsWithoutAPageShowTheContents_data() {
   QTest::addColumn<int>("topic");
   QTest::newRow("contents") << vor::window::kHelpContentsTopic;
-  QTest::newRow("bank reconciliation, not written yet") << 108;
+  QTest::newRow("run reports, not written yet") << 141;
   QTest::newRow("unknown number") << 999;
   QTest::newRow("negative number") << -5;
 }
