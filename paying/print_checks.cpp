@@ -16,6 +16,8 @@
 #include <string>
 
 #include "masters/form_layout.h"
+#include "paying/check_form_ids.h"
+#include "paying/check_form_setup.h"
 #include "paying/print_checks_ids.h"
 #include "postings/bill_payment.h"
 #include "printutil/vorutil.h"
@@ -250,8 +252,14 @@ void CVor24Dialog::FillForms() {
 }
 
 void CVor24Dialog::SetupForm() {
-  document_.OpenOrActivateWindow(ids::kCheckFormSetupTemplate);
+  // Check Form Setup opens on the form chosen here and hands back the one it showed last, which
+  // is then chosen here: the form just set up is the one the user means to print on.
+  setProperty(vor::check_form_setup::kFormNameProperty, forms_->currentText());
+  RunCheckFormSetup(document_, this);
   FillForms();
+  const int shown =
+      forms_->findText(property(vor::check_form_setup::kFormNameProperty).toString());
+  if (shown >= 0) forms_->setCurrentIndex(shown);
   start_->setFocus();
 }
 

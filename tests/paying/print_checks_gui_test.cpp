@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "../masters/masters_test_support.h"
+#include "paying/check_form_ids.h"
 #include "paying/print_checks.h"
 #include "paying/print_checks_ids.h"
 #include "printutil/print_jobs.h"
@@ -279,26 +280,30 @@ class PrintChecksTest : public QObject, public masterstest::StoreTest {
     QCOMPARE(masterstest::ReadBank(1).highRegularCheck, 1000);
   }
 
-  // Setup Form... opens Check Form Setup (2500) through the frame; a form added there is listed
-  // afterwards, the one chosen stays chosen, and the focus is back on the starting number.
-  void SetupFormOpensCheckFormSetupAndRereadsTheForms() {
+  // Setup Form... opens Check Form Setup (2500) on the form chosen here; a form added there is
+  // listed afterwards, the form shown there last is chosen here, and the focus is back on the
+  // starting number.
+  void SetupFormOpensCheckFormSetupOnTheChosenForm() {
     WriteMasters();
     WriteForm("Laser", 2);
     WriteForm("Single", 1);
-    std::vector<int> opened;
-    store_->document().SetWindowOpener([&opened](int templateNumber) {
-      opened.push_back(templateNumber);
-      WriteForm("Added", 3);
-    });
     OpenDialog("Single");
     Field(ids::kCheckDate)->setFocus();
-    Click(ids::kSetupForm);
-    QCOMPARE(opened, std::vector<int>{ids::kCheckFormSetupTemplate});
+    QString shownThere;
+    QVERIFY(vortest::RunWithModal([this] { Click(ids::kSetupForm); },
+                                  [&shownThere](QDialog& setup) {
+                                    auto* name = setup.findChild<QComboBox*>(
+                                        masterstest::ControlName(vor::check_form_setup::kFormName));
+                                    QVERIFY(name != nullptr);
+                                    shownThere = name->currentText();
+                                    WriteForm("Added", 3);
+                                    setup.reject();
+                                  }));
+    QCOMPARE(shownThere, QStringLiteral("Single"));
     QCOMPARE(masterstest::Entries(Field<QComboBox>(ids::kFormName)),
              (QStringList{"Added", "Laser", "Single"}));
     QCOMPARE(Field<QComboBox>(ids::kFormName)->currentText(), QStringLiteral("Single"));
     QCOMPARE(masterstest::FocusedControl(dialog_.get()), QStringLiteral("c2405"));
-    store_->document().SetWindowOpener(nullptr);
   }
 
   // With "ASCII CSV" each check is one line of the CSV file (a transfer none), and the last
