@@ -7,7 +7,8 @@
 // other item cleared), then the nine years before it (all cleared), which makes 1,000,000. After
 // each step:
 //   - the register of account 1 for the 30 days (checks, transfers and withdrawals): the walk from
-//     SEARCHHST at the first day with NEXTHST to the last, and CollectRegisterItems;
+//     SEARCHHST at the first day with NEXTHST to the last, and CollectRegisterItems, which is that
+//     walk (key 0 begins with the date, so it reads the span's items of the 20 accounts only);
 //   - the uncleared items of account 1: the walk of the whole file from STARTHST, and
 //     CollectUnclearedItems.
 // Goal: each collection under 50 ms at 1,000,000 items, and about the same after both steps (not
