@@ -1,6 +1,8 @@
 // The register's and the uncleared list's items, read from the history file in key order.
 #include "register/register_items.h"
 
+#include "store/history_lookup.h"
+
 namespace vor::reg {
 
 bool RegisterListsItem(const RegisterSpan& span, const HistoryRecord& item) {
@@ -18,6 +20,9 @@ bool IsUnclearedItemOf(int16_t bankId, const HistoryRecord& item) {
   return item.bankId == bankId && item.voidedDate == 0 && item.cleared == 0;
 }
 
+// Key 0 begins with the date, so the walk from the span's first day reads the span's items of every
+// account and nothing before or after them: a few thousand items for a month of twenty busy
+// accounts, read ahead in batches.
 CollectStatus CollectRegisterItems(const RegisterSpan& span, size_t limit,
                                    std::vector<HistoryRecord>* items) {
   items->clear();
@@ -36,16 +41,16 @@ CollectStatus CollectRegisterItems(const RegisterSpan& span, size_t limit,
   return 0;
 }
 
+// Through the store's index of open items: a reconciled account's few open items cost the same
+// however long its cleared history is.
 CollectStatus CollectUnclearedItems(int16_t bankId, size_t limit,
                                     std::vector<HistoryRecord>* items) {
   items->clear();
-  HistoryRecord item{};
-  int16_t status = STARTHST(&item, 0, 0);
-  while (status == 0 && items->size() < limit) {
-    if (IsUnclearedItemOf(bankId, item)) items->push_back(item);
-    status = NEXTHST(&item, 0, 0);
-  }
-  return status == 0 || status == 2 ? 0 : status;
+  if (limit == 0) return 0;
+  return vor::store::ForEachUnclearedHistoryOfBank(bankId, [&](const HistoryRecord& item) {
+    items->push_back(item);
+    return items->size() < limit;
+  });
 }
 
 }  // namespace vor::reg

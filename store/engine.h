@@ -51,6 +51,23 @@ struct TextField {
   bool operator==(const TextField&) const = default;
 };
 
+// A field of the record as its bytes: width bytes at offset, compared as stored (an integer field
+// equals a value when its bytes equal the value's).
+struct ByteField {
+  uint32_t offset = 0;
+  uint32_t width = 0;
+  bool operator==(const ByteField&) const = default;
+};
+
+// An index of the engine's own on a byte field, then key 0. With zeroFields it holds only the
+// records whose every zero field is all zero bytes (such as the open items of an account, whose
+// cleared mark and void date are 0): a small index however many the other records are.
+struct FieldIndex {
+  ByteField field;
+  std::vector<ByteField> zeroFields;
+  bool operator==(const FieldIndex&) const = default;
+};
+
 // An open data file. Owned by the engine; valid until Close.
 class EngineFile {
  public:
@@ -128,6 +145,19 @@ class Engine {
   // without the index, inside a transaction too (seeing its changes). Moves no position.
   virtual Status ScanTextEqual(EngineFile* file, TextField field, std::string_view text,
                                const std::string& afterKey0, size_t limit, RowBatch* batch) = 0;
+
+  // Lookups by the bytes of a record field, beside the keys and like the text lookups unseen by
+  // the layout. IndexField makes sure the file has the index (kept up to date by every later
+  // insert, update and delete); a file that cannot take it (read-only) keeps working without it,
+  // only slower. 0, or the engine's failure.
+  virtual Status IndexField(EngineFile* file, const FieldIndex& index) = 0;
+  // Up to limit rows of the index (only those whose zero fields are zero) whose field bytes are
+  // value, with encoded key 0 after afterKey0 (empty: from the first row), in key-0 order; an
+  // empty batch when there are no more. The same rows as a walk of the whole file in key-0 order
+  // that keeps those, with or without the index, inside a transaction too (seeing its changes).
+  // Moves no position.
+  virtual Status ScanFieldEqual(EngineFile* file, const FieldIndex& index, std::string_view value,
+                                const std::string& afterKey0, size_t limit, RowBatch* batch) = 0;
 
   // One transaction over every open file. 37 when one is active already (Begin) or none is
   // (Commit, Rollback). Inside it, a statement that fails for any reason but a duplicate key

@@ -1,5 +1,6 @@
-// Internal to the store: the engine index the history file keeps on its payee names, made when
-// the file opens (files made before the index gain it then).
+// Internal to the store: the engine indexes the history file keeps beside its keys (on the payee
+// names; on the account, then key 0, of the items neither cleared nor voided), made when the file
+// opens (files made before an index gain it then).
 #ifndef ORVANA_STORE_HISTORY_INDEX_H
 #define ORVANA_STORE_HISTORY_INDEX_H
 
@@ -7,9 +8,10 @@
 
 namespace vor::store {
 
-// Makes sure the open history file at position has its payee index. A file that cannot take it
-// (read-only) is still looked up, only by a walk of the engine: callers may ignore the status.
-Status IndexHistoryPayees(RecordManager& manager, const Position& position);
+// Makes sure the open history file at position has its indexes. A file that cannot take them
+// (read-only, or held by another program's write) is still looked up, only by a walk of the
+// engine: callers may ignore the status, which is the first failure.
+Status IndexHistory(RecordManager& manager, const Position& position);
 
 }  // namespace vor::store
 

@@ -1,5 +1,6 @@
-// The history items of one payee, found through the engine's index on the payee name rather than
-// a walk of every item: for the program's own C++ callers, beside the exports of voriobt.h.
+// The history items of one payee and the open items of one account, found through the engine's
+// indexes rather than a walk of every item: for the program's own C++ callers, beside the exports
+// of voriobt.h.
 #ifndef ORVANA_STORE_HISTORY_LOOKUP_H
 #define ORVANA_STORE_HISTORY_LOOKUP_H
 
@@ -25,6 +26,16 @@ using HistoryVisitor = std::function<bool(const HistoryRecord& item)>;
 // that failure abandons the transaction, as any failed step does).
 [[nodiscard]] VOR_EXPORT int16_t ForEachHistoryOfPayee(std::string_view payee,
                                                        const HistoryVisitor& visit);
+
+// Calls visit with every history item of bankId that has neither cleared the bank (cleared 0) nor
+// been voided (voidedDate 0), in key-0 order from the first item, until visit returns false or no
+// item is left: the items, and their order, that a walk with STARTHST / NEXTHST keeping those
+// gives. Through the engine's index of open items it costs what the account's open items cost,
+// however many cleared or voided items the file holds (a file that could not take the index,
+// read-only and made before it, gives the same items by a walk of the engine). Read-only and
+// silent, with the statuses, as ForEachHistoryOfPayee.
+[[nodiscard]] VOR_EXPORT int16_t ForEachUnclearedHistoryOfBank(int16_t bankId,
+                                                               const HistoryVisitor& visit);
 
 }  // namespace vor::store
 

@@ -378,7 +378,7 @@ int16_t KeyedFile::OpenMain(const std::string& path) {
   }
   if (status != kStatusSuccess) return Error(kTextOpenError, status);
   main_.open = true;
-  if (definition_.id == FileId::kHistory) (void)IndexHistoryPayees(State().manager, main_.position);
+  if (definition_.id == FileId::kHistory) (void)IndexHistory(State().manager, main_.position);
   return definition_.ownerProtected ? OpenProtected(path) : 0;
 }
 

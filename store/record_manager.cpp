@@ -125,6 +125,20 @@ Status RecordManager::ScanTextEqual(const Position& position, TextField field,
   return engine_->ScanTextEqual(position.file, field, text, afterKey0, limit, batch);
 }
 
+Status RecordManager::IndexField(const Position& position, const FieldIndex& index) {
+  if (!started_) return kStatusManagerInactive;
+  if (!position.isOpen()) return kStatusFileNotOpen;
+  return engine_->IndexField(position.file, index);
+}
+
+Status RecordManager::ScanFieldEqual(const Position& position, const FieldIndex& index,
+                                     std::string_view value, const std::string& afterKey0,
+                                     size_t limit, RowBatch* batch) {
+  if (!started_) return kStatusManagerInactive;
+  if (!position.isOpen()) return kStatusFileNotOpen;
+  return engine_->ScanFieldEqual(position.file, index, value, afterKey0, limit, batch);
+}
+
 Status RecordManager::Fetch(Position& position, int16_t base, int key, uint8_t* keyRecord, Row* row,
                             bool* fromReadAhead) {
   EngineFile* file = position.file;

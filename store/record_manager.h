@@ -108,6 +108,12 @@ class RecordManager {
   [[nodiscard]] Status ScanTextEqual(const Position& position, TextField field,
                                      std::string_view text, const std::string& afterKey0,
                                      size_t limit, RowBatch* batch);
+  // The engine's lookups by the bytes of a record field (Engine::IndexField, ScanFieldEqual),
+  // alike.
+  [[nodiscard]] Status IndexField(const Position& position, const FieldIndex& index);
+  [[nodiscard]] Status ScanFieldEqual(const Position& position, const FieldIndex& index,
+                                      std::string_view value, const std::string& afterKey0,
+                                      size_t limit, RowBatch* batch);
 
  private:
   Status Fetch(Position& position, int16_t base, int key, uint8_t* keyRecord, Row* row,

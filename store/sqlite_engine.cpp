@@ -334,6 +334,8 @@ class SqliteFile final : public EngineFile {
   Statement byId, insert, update, updateContent, remove;
   // The text-field scans prepared so far, by field (offset, width).
   std::map<std::pair<uint32_t, uint32_t>, Statement> textScans;
+  // The byte-field scans prepared so far, by index name.
+  std::map<std::string, Statement> fieldScans;
 };
 
 class SqliteEngine final : public Engine {
@@ -719,6 +721,64 @@ class SqliteEngine final : public Engine {
     return rc == SQLITE_DONE ? kStatusSuccess : Failed(rc);
   }
 
+  Status IndexField(EngineFile* f, const FieldIndex& index) override {
+    auto* file = static_cast<SqliteFile*>(f);
+    if (const Status invalid = CheckFieldIndex(*file, index); invalid != kStatusSuccess) {
+      return invalid;
+    }
+    // Made outside transactions only: a failed index must never abandon a caller's posting.
+    if (begun_ || !sqlite3_get_autocommit(db_)) return kStatusTransactionActive;
+    std::string sql = "CREATE INDEX IF NOT EXISTS " + file->schema_ + "." + FieldIndexName(index) +
+                      " ON records(" + BytesExpression(index.field) + ", k0)";
+    const std::string rows = ZeroCondition(index);
+    if (!rows.empty()) sql += " WHERE " + rows;
+    const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
+    return rc == SQLITE_OK ? kStatusSuccess : Failed(rc);
+  }
+
+  Status ScanFieldEqual(EngineFile* f, const FieldIndex& index, std::string_view value,
+                        const std::string& afterKey0, size_t limit, RowBatch* batch) override {
+    auto* file = static_cast<SqliteFile*>(f);
+    batch->ids.clear();
+    batch->data.clear();
+    if (const Status invalid = CheckFieldIndex(*file, index); invalid != kStatusSuccess) {
+      return invalid;
+    }
+    if (const Status refused = Refused(); refused != kStatusSuccess) return refused;
+    const std::string name = FieldIndexName(index);
+    Statement& statement = file->fieldScans[name];
+    if (!statement) {
+      // The index's own expression and row condition, so the planner finds the index by them.
+      std::string sql = "SELECT id, data FROM " + file->schema_ + ".records WHERE " +
+                        BytesExpression(index.field) + " = ?1 AND k0 > ?2";
+      const std::string rows = ZeroCondition(index);
+      if (!rows.empty()) sql += " AND " + rows;
+      sql += " ORDER BY k0 LIMIT ?3";
+      const Status prepared = Prepare(sql, &statement);
+      if (prepared != kStatusSuccess) {
+        file->fieldScans.erase(name);
+        return prepared;
+      }
+    }
+    sqlite3_stmt* s = statement.get();
+    ResetGuard reset(s);
+    // Zero-length blobs, never NULL, for an empty value and the scan from the first row.
+    static const char kNothing = 0;
+    sqlite3_bind_blob(s, 1, value.empty() ? &kNothing : value.data(),
+                      static_cast<int>(value.size()), SQLITE_STATIC);
+    sqlite3_bind_blob(s, 2, afterKey0.empty() ? &kNothing : afterKey0.data(),
+                      static_cast<int>(afterKey0.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(s, 3, static_cast<sqlite3_int64>(limit));
+    const size_t length = file->layout_.recordLength;
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+      if (static_cast<size_t>(sqlite3_column_bytes(s, 1)) != length) return kStatusNotAStoreFile;
+      batch->ids.push_back(sqlite3_column_int64(s, 0));
+      batch->data.append(static_cast<const char*>(sqlite3_column_blob(s, 1)), length);
+    }
+    return rc == SQLITE_DONE ? kStatusSuccess : Failed(rc);
+  }
+
   Status Begin() override {
     if (!db_) return kStatusManagerInactive;
     if (begun_ || !sqlite3_get_autocommit(db_)) return kStatusTransactionActive;
@@ -797,6 +857,46 @@ class SqliteEngine final : public Engine {
     return "records_text_" + std::to_string(field.offset) + "_" + std::to_string(field.width);
   }
 
+  // A byte field as SQL over the record blob.
+  static std::string BytesExpression(ByteField field) {
+    return "substr(data, " + std::to_string(field.offset + 1) + ", " + std::to_string(field.width) +
+           ")";
+  }
+
+  // The rows of a field index as SQL: each zero field equal to its width of zero bytes. The same
+  // text in the index and in its scans (empty when the index holds every row).
+  static std::string ZeroCondition(const FieldIndex& index) {
+    std::string sql;
+    for (const ByteField& zero : index.zeroFields) {
+      if (!sql.empty()) sql += " AND ";
+      sql += BytesExpression(zero) + " = x'" + std::string(2 * size_t{zero.width}, '0') + "'";
+    }
+    return sql;
+  }
+
+  static std::string FieldIndexName(const FieldIndex& index) {
+    std::string name = "records_field_" + std::to_string(index.field.offset) + "_" +
+                       std::to_string(index.field.width);
+    for (const ByteField& zero : index.zeroFields) {
+      name += "_z" + std::to_string(zero.offset) + "_" + std::to_string(zero.width);
+    }
+    return name;
+  }
+
+  // 0 when every field of the index lies inside the file's records.
+  static Status CheckFieldIndex(const SqliteFile& file, const FieldIndex& index) {
+    auto check = [&file](ByteField field) {
+      if (field.width == 0) return kStatusInvalidKeyLength;
+      if (field.offset + field.width > file.layout_.recordLength) return kStatusInvalidKeyPosition;
+      return kStatusSuccess;
+    };
+    if (const Status status = check(index.field); status != kStatusSuccess) return status;
+    for (const ByteField& zero : index.zeroFields) {
+      if (const Status status = check(zero); status != kStatusSuccess) return status;
+    }
+    return kStatusSuccess;
+  }
+
   // The status that ended the transaction (0 if none did), forgotten for the next transaction.
   Status TakeLost() {
     const Status lost = Refused();
@@ -856,6 +956,8 @@ class SqliteEngine final : public Engine {
     file.update.reset();
     file.updateContent.reset();
     file.remove.reset();
+    file.textScans.clear();
+    file.fieldScans.clear();
     if (!file.attached) return kStatusSuccess;
     file.attached = false;
     const std::string sql = "DETACH DATABASE " + file.schema_;

@@ -72,6 +72,13 @@ class InterleavingEngine final : public Engine {
                        const std::string& afterKey0, size_t limit, RowBatch* batch) override {
     return inner_->ScanTextEqual(f, field, text, afterKey0, limit, batch);
   }
+  Status IndexField(EngineFile* f, const FieldIndex& index) override {
+    return inner_->IndexField(f, index);
+  }
+  Status ScanFieldEqual(EngineFile* f, const FieldIndex& index, std::string_view value,
+                        const std::string& afterKey0, size_t limit, RowBatch* batch) override {
+    return inner_->ScanFieldEqual(f, index, value, afterKey0, limit, batch);
+  }
   Status Begin() override { return inner_->Begin(); }
   Status Commit() override { return inner_->Commit(); }
   Status Rollback() override { return inner_->Rollback(); }
