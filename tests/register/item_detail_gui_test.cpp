@@ -53,6 +53,9 @@ class ItemDetailTest : public QObject, public StoreTest {
   void aStaleItemGivesTheConcurrencyMessage();
   void aFailurePartWayThroughAVoidLeavesEveryFileAsItWas();
   void correctItemRunsTheCorrectionOfAnItemEnteredByHand();
+  void anUnclearedItemCanBeChangedAgain();
+  void aVoidedItemTakenOffTheClearedListIsDeletedMovingNothing_data();
+  void aVoidedItemTakenOffTheClearedListIsDeletedMovingNothing();
   void withoutTheUpdateRightTheCommandsAreGreyed();
 
  private:
@@ -417,6 +420,54 @@ void ItemDetailTest::correctItemRunsTheCorrectionOfAnItemEnteredByHand() {
       QCOMPARE(Money(bank_.balance), QStringLiteral("1015.00"));
     }
   }
+}
+
+// A cleared item is refused until Unclear Item answered No takes the mark off.
+void ItemDetailTest::anUnclearedItemCanBeChangedAgain() {
+  const HistoryRecord item = WriteItem({.itemType = 5, .cleared = 1});
+  Open(item);
+  int corrections = 0;
+  dialog_->SetCorrectRunner([&](CVorDoc&, QWidget*, HistoryRecord& shown, BankRecord&) {
+    ++corrections;
+    // The correction is given the item as stored after the unclear.
+    return shown.cleared == 0;
+  });
+  Run(ids::kCorrectItem);
+  presenter_->Answer(vor::kAnswerNo);
+  Run(ids::kUnclearItem);
+  Run(ids::kCorrectItem);
+  QCOMPARE(Messages(), (std::vector<int>{ids::kTextItemCleared, ids::kTextAskCleared}));
+  QCOMPARE(corrections, 1);
+  QCOMPARE(dialog_->result(), int(QDialog::Accepted));
+}
+
+void ItemDetailTest::aVoidedItemTakenOffTheClearedListIsDeletedMovingNothing_data() {
+  QTest::addColumn<int>("itemType");
+  QTest::newRow("a voided manual check") << 2;
+  // Its payee is "Voided" now: no company is looked for.
+  QTest::newRow("a voided bill payment") << 1;
+}
+
+void ItemDetailTest::aVoidedItemTakenOffTheClearedListIsDeletedMovingNothing() {
+  QFETCH(int, itemType);
+  HistoryRecord item = WriteItem({.itemType = static_cast<int16_t>(itemType),
+                                  .voided = Date(3, 12),
+                                  .payee = "Voided",
+                                  .description = "Acme"});
+  // What Unclear Item answered No leaves.
+  QVERIFY(vor::postings::MarkItemCleared(item, false, true, &item).ok());
+  const QString figures = Figures();
+  HintRecorder hints(store_->document());
+  Open(item);
+  Run(ids::kDeleteItem);
+  QCOMPARE(Messages(), std::vector<int>{ids::kTextConfirmDelete});
+  QCOMPARE(dialog_->result(), int(QDialog::Accepted));
+  QCOMPARE(StoredItem(item), QStringLiteral("gone"));
+  QCOMPARE(Figures(), figures);
+  // Only the item's hint: no figure moved.
+  QCOMPARE(hints.received.size(), size_t(1));
+  QCOMPARE(hints.received.front().code, 3);
+  QVERIFY(std::holds_alternative<CVorDocHstHint>(hints.received.front().hint));
 }
 
 void ItemDetailTest::withoutTheUpdateRightTheCommandsAreGreyed() {

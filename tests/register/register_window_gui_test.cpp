@@ -52,6 +52,7 @@ class RegisterWindowTest : public QObject, public WindowTest<CVor30Form> {
   void clearFieldsAndNavigationEmptyTheGrid();
   void theDetailPutsAChangedItemsRowBack_data();
   void theDetailPutsAChangedItemsRowBack();
+  void theDetailOfAnItemGoneMeanwhileIsAReadError();
   void theEnteredItemsAreMergedInKeyOrder();
   void aMergeOntoAFullGridWarnsOnce();
   void withoutTheUpdateRightTheEnterButtonsAreDisabled();
@@ -341,6 +342,21 @@ void RegisterWindowTest::theDetailPutsAChangedItemsRowBack() {
   QTEST(Rows(Grid()), "rows");
   QTEST(FieldText(window_.get(), ids::kBalance), "balance");
   QCOMPARE(window_->rowKeys().size(), size_t(Grid()->RowCount()));
+}
+
+void RegisterWindowTest::theDetailOfAnItemGoneMeanwhileIsAReadError() {
+  const HistoryRecord item = WriteItem({.date = Date(3, 2)});
+  OpenWindow();
+  Show(QStringLiteral("03/01/1994"));
+  HistoryRecord gone = item;
+  QVERIFY(READHST(&gone, 1) == 0 && DELETEHST(&gone) == 0);
+  Grid()->SetActiveRow(1);
+  // A double click asks for the details as the button does.
+  emit Grid()->RowDoubleClicked(1);
+  QCOMPARE(Messages(), std::vector<int>{vor::text::kFileReadError});
+  QCOMPARE(presenter_->Requests().front().secondTextNumber, int(vor::text::kHistoryFileError));
+  QCOMPARE(vortest::VisibleTopLevelWindows().size(), qsizetype(1));
+  QCOMPARE(Grid()->RowCount(), 1);
 }
 
 void RegisterWindowTest::theEnteredItemsAreMergedInKeyOrder() {
