@@ -58,6 +58,7 @@ class RegisterWindowTest : public QObject, public WindowTest<CVor30Form> {
   void withoutTheUpdateRightTheEnterButtonsAreDisabled();
   void followsTheHintsOfOtherWindows_data();
   void followsTheHintsOfOtherWindows();
+  void anAccountAddedElsewhereIsListed();
   void theMainFrameOpensTheWindow();
 
  private:
@@ -555,6 +556,23 @@ void RegisterWindowTest::followsTheHintsOfOtherWindows() {
     QCOMPARE(Entries(Accounts()), QStringList{"2-Savings"});
     QCOMPARE(Accounts()->currentIndex(), -1);
   }
+}
+
+void RegisterWindowTest::anAccountAddedElsewhereIsListed() {
+  WriteItem({.date = Date(3, 2)});
+  OpenWindow();
+  Show(QStringLiteral("03/01/1994"));
+  QVERIFY(Write(MakeBank(3, "Joint")));
+  CVorDocBnkHint added;
+  added.sender = 6;
+  added.bankId = 3;
+  std::snprintf(added.description, sizeof added.description, "%s", "Joint");
+  store_->document().Broadcast(nullptr, vor::hint::kAdded, added);
+  QCOMPARE(Entries(Accounts()), (QStringList{"1-First National", "2-Savings", "3-Joint"}));
+  // The account shown stays shown.
+  QCOMPARE(Accounts()->currentText(), QStringLiteral("1-First National"));
+  QCOMPARE(Grid()->RowCount(), 1);
+  QCOMPARE(window_->shownBankId(), int16_t(1));
 }
 
 void RegisterWindowTest::theMainFrameOpensTheWindow() {
