@@ -44,6 +44,7 @@ class CorrectItemTest : public QObject, public StoreTest {
   void aSplitItemsNewAmountAsksAndOpensTheSplit();
   void changeCategoriesResplitsASingleCategoryItem();
   void aCopyChangedElsewhereIsNotSaved();
+  void aCorrectionThatFailsOnAFileWritesNothing();
 
  private:
   // Opens the correction of item with action scripted for the dialog; item and bank are the
@@ -242,9 +243,10 @@ void CorrectItemTest::aSplitItemsNewAmountAsksAndOpensTheSplit() {
 void CorrectItemTest::changeCategoriesResplitsASingleCategoryItem() {
   HistoryRecord item = items_[3];
   BankRecord bank = masterstest::ReadBank(kRoomy);
-  QStringList entries;
+  QStringList entries, shown;
   QString firstRow;
   const bool saved = Run(item, bank, [&](QDialog& dialog) {
+    shown << FieldText(&dialog, ids::kCheckNumber) << FieldText(&dialog, ids::kType);
     Tick(dialog, ids::kChangeCategories, true);
     vortest::ModalScript rows([&](QDialog& split) {
       entries = Entries(Control<QComboBox>(&split, split::kFirstCategory));
@@ -259,6 +261,7 @@ void CorrectItemTest::changeCategoriesResplitsASingleCategoryItem() {
   });
   QCOMPARE(Messages(), std::vector<int>{});
   QVERIFY(saved);
+  QCOMPARE(shown, (QStringList{"1251", "Man"}));
   QCOMPARE(entries, (QStringList{"Groceries", "Medical", "No Category"}));
   QCOMPARE(firstRow, QStringLiteral("20.00"));
   QCOMPARE(ItemText(item).section(QLatin1String(" | "), 7, 7),
@@ -292,6 +295,36 @@ void CorrectItemTest::aCopyChangedElsewhereIsNotSaved() {
   QVERIFY(!saved);
   QVERIFY(SameBytes(item, given));
   QVERIFY(Everything(store_->path()) == before);
+}
+
+void CorrectItemTest::aCorrectionThatFailsOnAFileWritesNothing() {
+  HistoryRecord item = items_[3];
+  const HistoryRecord given = item;
+  BankRecord bank = masterstest::ReadBank(kRoomy);
+  Stored afterDelete;
+  bool stayedOpen = false;
+  const bool saved = Run(item, bank, [&](QDialog& dialog) {
+    Tick(dialog, ids::kChangeCategories, true);
+    vortest::ModalScript rows([&](QDialog& split) {
+      Choose(split, split::kFirstCategory, QStringLiteral("Medical"));
+      // Another workstation deletes the new split's category before it is posted.
+      CategoryRecord medical = CategoryKey(QStringLiteral("Medical"));
+      QVERIFY(READCAT(&medical, 1) == 0 && DELETECAT(&medical) == 0);
+      afterDelete = Everything(store_->path());
+      Press(split, 1);
+    });
+    Press(dialog, 1);
+    QVERIFY(rows.Ran());
+    stayedOpen = dialog.isVisible();
+    presenter_->Answer(vor::kAnswerYes);
+    Press(dialog, 2);
+  });
+  QCOMPARE(Messages(), (std::vector<int>{vor::text::kFileReadError, 9392, ids::kTextUnsaved}));
+  QVERIFY(stayedOpen);
+  QVERIFY(!saved);
+  QVERIFY(SameBytes(item, given));
+  // The item, the account and the old category's figures are as they were.
+  QVERIFY(Everything(store_->path()) == afterDelete);
 }
 
 QTEST_MAIN(CorrectItemTest)

@@ -17,6 +17,7 @@
 #include "register/register_entry_ids.h"
 #include "resources/command_ids.h"
 #include "resources/string_ids.h"
+#include "resources/strings.h"
 #include "shell/control_names.h"
 #include "shell/conversions.h"
 
@@ -106,6 +107,7 @@ class RegisterEntryTest : public QObject, public StoreTest {
   void theTwentiethEntryClosesTheDialogWithTheKeysInOrder();
   void theListsOfferTheEntrysCategoryType();
   void clearFieldsAndTheClosingQuestion();
+  void aPostingThatFailsOnAFileWritesNothing();
 
  private:
   // Opens the entry dialog of kind on account bankId with action scripted for it; keys receive
@@ -549,6 +551,22 @@ void RegisterEntryTest::theListsOfferTheEntrysCategoryType() {
         nullptr);
   }
   QCOMPARE(seen, expected);
+  // A deposit's split offers the income categories.
+  QStringList depositSplit;
+  Run(
+      EntryKind::kDeposit, kRoomy,
+      [&](QDialog& dialog) {
+        Fill(dialog, EntryKind::kDeposit, {.amount = "10", .split = true});
+        vortest::ModalScript rows([&](QDialog& split) {
+          depositSplit = Entries(Control<QComboBox>(&split, split::kFirstCategory));
+          Press(split, 2);
+        });
+        Press(dialog, 1);
+        presenter_->Answer(vor::kAnswerYes);
+        Press(dialog, 2);
+      },
+      nullptr);
+  QCOMPARE(depositSplit, (QStringList{"Salary", "No Category"}));
   // A category chosen for a check sets the tax box from the category.
   Run(
       EntryKind::kCheck, kRoomy,
@@ -604,6 +622,33 @@ void RegisterEntryTest::clearFieldsAndTheClosingQuestion() {
       nullptr);
   QCOMPARE(Messages(), std::vector<int>{ids::kTextDepositUnsaved});
   QVERIFY(Everything(store_->path()) == before);
+}
+
+void RegisterEntryTest::aPostingThatFailsOnAFileWritesNothing() {
+  std::vector<HistoryKey> keys;
+  Stored afterDelete;
+  bool stayedOpen = false;
+  Run(
+      EntryKind::kDeposit, kRoomy,
+      [&](QDialog& dialog) {
+        Fill(dialog, EntryKind::kDeposit, {.amount = "300", .category = "Salary"});
+        // Another workstation deletes the category while the dialog lists it.
+        CategoryRecord salary = CategoryKey(QStringLiteral("Salary"));
+        QVERIFY(READCAT(&salary, 1) == 0 && DELETECAT(&salary) == 0);
+        afterDelete = Everything(store_->path());
+        Press(dialog, 1);
+        stayedOpen = dialog.isVisible();
+        presenter_->Answer(vor::kAnswerYes);
+        Press(dialog, 2);
+      },
+      &keys);
+  QCOMPARE(Messages(),
+           (std::vector<int>{vor::text::kFileReadError, 9388, ids::kTextDepositUnsaved}));
+  QCOMPARE(presenter_->Requests().front().caption, LoadText(vor::text::kCategoryFileError));
+  QVERIFY(stayedOpen);
+  QVERIFY(keys.empty());
+  // Neither the item nor the account's figures were written before the category failed.
+  QVERIFY(Everything(store_->path()) == afterDelete);
 }
 
 QTEST_MAIN(RegisterEntryTest)
