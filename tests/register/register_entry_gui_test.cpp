@@ -173,6 +173,9 @@ void RegisterEntryTest::okRefusesTheFirstBadFieldAndWritesNothing_data() {
   QTest::newRow("check amount 0") << EntryKind::kCheck << int{kTight}
                                   << with(check, [](Entry& e) { e.amount = "0.00"; }) << 9379
                                   << ids::kCheckAmount;
+  QTest::newRow("check amount in fractions of a cent")
+      << EntryKind::kCheck << int{kTight} << with(check, [](Entry& e) { e.amount = "10.005"; })
+      << 9379 << ids::kCheckAmount;
   QTest::newRow("check date") << EntryKind::kCheck << int{kTight}
                               << with(check, [](Entry& e) { e.date = "2/30/94"; }) << 9340
                               << ids::kCheckDate;
