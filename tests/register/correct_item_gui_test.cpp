@@ -43,6 +43,7 @@ class CorrectItemTest : public QObject, public StoreTest {
   void aWithdrawalMayTakeTheAvailableFundsPlusItsOldAmount();
   void aSplitItemsNewAmountAsksAndOpensTheSplit();
   void changeCategoriesResplitsASingleCategoryItem();
+  void aSplitCategoryDeletedSinceIsShownAndCanBeReplaced();
   void aCopyChangedElsewhereIsNotSaved();
   void aCorrectionThatFailsOnAFileWritesNothing();
 
@@ -271,6 +272,34 @@ void CorrectItemTest::changeCategoriesResplitsASingleCategoryItem() {
   QCOMPARE(CategoryFigures(QStringLiteral("Medical")).left(23),
            QStringLiteral("month 25.00 year 65.00 "));
   // The amount did not change: the account's figures stay.
+  QCOMPARE(BankFigures(kRoomy).left(28), QStringLiteral("balance 1000.00 checks 0.00 "));
+}
+
+void CorrectItemTest::aSplitCategoryDeletedSinceIsShownAndCanBeReplaced() {
+  CategoryRecord medical = CategoryKey(QStringLiteral("Medical"));
+  QVERIFY(READCAT(&medical, 1) == 0 && DELETECAT(&medical) == 0);
+  HistoryRecord item = items_[2];
+  BankRecord bank = masterstest::ReadBank(kRoomy);
+  QString secondRow;
+  // The amount is kept, but only 25.00 of its 40.00 split is still in categories that exist.
+  const bool saved = Run(item, bank, [&](QDialog& dialog) {
+    vortest::ModalScript rows([&](QDialog& split) {
+      secondRow = Control<QComboBox>(&split, split::kFirstCategory + 1)->currentText() +
+                  QLatin1Char(' ') + FieldText(&split, split::kFirstAmount + 1);
+      Choose(split, split::kFirstCategory + 1, QStringLiteral("No Category"));
+      Press(split, 1);
+    });
+    presenter_->Answer(vor::kAnswerOk);
+    Press(dialog, 1);
+    QVERIFY(rows.Ran());
+  });
+  QCOMPARE(Messages(), std::vector<int>{9396});
+  QCOMPARE(secondRow, QStringLiteral("Medical 15.00"));
+  QVERIFY(saved);
+  QCOMPARE(ItemText(item).section(QLatin1String(" | "), 7, 7),
+           QStringLiteral("Groceries=25.00;No Category=15.00"));
+  QCOMPARE(CategoryFigures(QStringLiteral("Groceries")).left(25),
+           QStringLiteral("month 100.00 year 900.00 "));
   QCOMPARE(BankFigures(kRoomy).left(28), QStringLiteral("balance 1000.00 checks 0.00 "));
 }
 
