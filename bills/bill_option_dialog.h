@@ -48,6 +48,8 @@ class BillOptionDialog : public QDialog {
   void Watch(QAbstractButton* button);
   void Watch(QComboBox* combo);
   void MarkChanged() { changed_ = true; }
+  // The changed flag cleared with the inputs kept (a dialog made ready for its next entry).
+  void ClearChanged() { changed_ = false; }
 
  private:
   QVBoxLayout* layout_ = nullptr;

@@ -1,4 +1,4 @@
-// The Split Categories dialog and its computation.
+// The split dialogs and their computation.
 #include "bills/split_categories.h"
 
 #include <QCheckBox>
@@ -15,6 +15,7 @@
 #include "bills/bill_entry_ids.h"
 #include "masters/form_layout.h"
 #include "postings/amounts.h"
+#include "resources/command_ids.h"
 #include "resources/strings.h"
 #include "shell/conversions.h"
 #include "shell/messages.h"
@@ -73,14 +74,26 @@ void StoreSplits(const SplitRows& rows, Amount amountDue, CategorySplit (&splits
 }
 
 CVor11Dialog::CVor11Dialog(InvoiceRecord& bill, const QStringList& categories, QWidget* parent)
-    : BillOptionDialog(ids::kTemplate, ids::kTextUnsaved, ids::kHelpTopic, parent), bill_(bill) {
+    : SplitCategoriesDialog(ids::kTemplate, LoadText(ids::kTextAmountDueLabel, "Amount Due"),
+                            bill.amountDue, bill.splits, categories, false, parent) {}
+
+SplitCategoriesDialog::SplitCategoriesDialog(int templateNumber, const QString& totalLabel,
+                                             Amount total, CategorySplit (&splits)[4],
+                                             const QStringList& categories, bool showSplit,
+                                             QWidget* parent)
+    : BillOptionDialog(templateNumber, ids::kTextUnsaved, vor::window::HelpTopic(templateNumber),
+                       parent),
+      total_(total),
+      splits_(splits) {
   using vor::form::Named;
   using vor::form::Plain;
-  const QString amountDueText = LoadText(ids::kTextAmountDueLabel, "Amount Due");
+  // Each control keeps its offset from the template number, as 1100's controls have.
+  const int base = templateNumber - ids::kTemplate;
+  const QString amountDueText = totalLabel;
   const QString enteredText = LoadText(ids::kTextEnteredLabel, "Entered");
-  auto* amountDue = vor::form::MakeDisplay(this, ids::kAmountDue, amountDueText, true);
-  amountDue->setText(FormatAmount(bill_.amountDue));
-  entered_ = vor::form::MakeDisplay(this, ids::kEntered, enteredText, true);
+  auto* amountDue = vor::form::MakeDisplay(this, base + ids::kAmountDue, amountDueText, true);
+  amountDue->setText(FormatAmount(total_));
+  entered_ = vor::form::MakeDisplay(this, base + ids::kEntered, enteredText, true);
   entered_->setText(FormatAmount(0));
 
   const QString categoryHeading = LoadText(ids::kTextCategoryHeading, "Category");
@@ -96,15 +109,15 @@ CVor11Dialog::CVor11Dialog(InvoiceRecord& bill, const QStringList& categories, Q
   grid->addWidget(new QLabel(restHeading, this), 0, 3);
   for (int row = 0; row < ids::kRows; ++row) {
     const QString number = QString::number(row + 1);
-    category_[row] =
-        Named(new QComboBox(this), ids::kFirstCategory + row, rowName.arg(categoryHeading, number));
+    category_[row] = Named(new QComboBox(this), base + ids::kFirstCategory + row,
+                           rowName.arg(categoryHeading, number));
     category_[row]->addItems(categories);
     category_[row]->setCurrentIndex(-1);
     category_[row]->setMinimumWidth(category_[row]->fontMetrics().averageCharWidth() * 31 + 40);
-    amount_[row] = vor::form::MakeEdit(this, ids::kFirstAmount + row,
+    amount_[row] = vor::form::MakeEdit(this, base + ids::kFirstAmount + row,
                                        rowName.arg(amountHeading, number), ids::kAmountLimit);
     amount_[row]->setAlignment(Qt::AlignRight);
-    percent_[row] = vor::form::MakeEdit(this, ids::kFirstPercent + row,
+    percent_[row] = vor::form::MakeEdit(this, base + ids::kFirstPercent + row,
                                         rowName.arg(percentHeading, number), ids::kPercentLimit);
     percent_[row]->setAlignment(Qt::AlignRight);
     Watch(amount_[row]);
@@ -113,8 +126,8 @@ CVor11Dialog::CVor11Dialog(InvoiceRecord& bill, const QStringList& categories, Q
     grid->addWidget(amount_[row], row + 1, 1);
     grid->addWidget(percent_[row], row + 1, 2);
     if (row > 0) {
-      rest_[row] =
-          Named(new QCheckBox(this), ids::kFirstRest + row, rowName.arg(restHeading, number));
+      rest_[row] = Named(new QCheckBox(this), base + ids::kFirstRest + row,
+                         rowName.arg(restHeading, number));
       Watch(rest_[row]);
       grid->addWidget(rest_[row], row + 1, 3, Qt::AlignCenter);
     }
@@ -128,7 +141,8 @@ CVor11Dialog::CVor11Dialog(InvoiceRecord& bill, const QStringList& categories, Q
   totals->setColumnStretch(2, 1);
 
   const QString computeText = LoadText(ids::kTextComputeButton, "Co&mpute");
-  auto* compute = Named(new QPushButton(computeText, this), ids::kCompute, Plain(computeText));
+  auto* compute =
+      Named(new QPushButton(computeText, this), base + ids::kCompute, Plain(computeText));
   compute->setAutoDefault(false);
   connect(compute, &QPushButton::clicked, this, [this] { Compute(); });
   auto* buttons = new QHBoxLayout;
@@ -140,10 +154,31 @@ CVor11Dialog::CVor11Dialog(InvoiceRecord& bill, const QStringList& categories, Q
   mainLayout()->addLayout(totals);
   mainLayout()->addLayout(grid);
   mainLayout()->addLayout(buttons);
+  if (showSplit) ShowSplit();
   category_[0]->setFocus();
 }
 
-bool CVor11Dialog::ReadRows(SplitRows* rows) {
+void SplitCategoriesDialog::ShowSplit() {
+  Amount sum = 0;
+  int row = 0;
+  for (const CategorySplit& split : splits_) {
+    if (vor::postings::AmountIsZero(split.splitAmount)) continue;
+    const QString name = FromRecordText(split.splitCategory);
+    int index = category_[row]->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index < 0) {
+      // A category that left the lists since the split was stored still shows as stored.
+      category_[row]->addItem(name);
+      index = category_[row]->count() - 1;
+    }
+    category_[row]->setCurrentIndex(index);
+    amount_[row]->setText(FormatAmount(split.splitAmount));
+    sum = vor::postings::AddCents(sum, split.splitAmount);
+    ++row;
+  }
+  entered_->setText(FormatAmount(sum));
+}
+
+bool SplitCategoriesDialog::ReadRows(SplitRows* rows) {
   for (int row = 0; row < ids::kRows; ++row) {
     SplitRow& read = (*rows)[row];
     read = SplitRow{};
@@ -176,7 +211,7 @@ bool CVor11Dialog::ReadRows(SplitRows* rows) {
   return true;
 }
 
-void CVor11Dialog::ShowRows(const SplitRows& rows, Amount total) {
+void SplitCategoriesDialog::ShowRows(const SplitRows& rows, Amount total) {
   entered_->setText(FormatAmount(total));
   for (int row = 0; row < ids::kRows; ++row) {
     amount_[row]->setText(FormatAmount(rows[row].amount));
@@ -185,28 +220,28 @@ void CVor11Dialog::ShowRows(const SplitRows& rows, Amount total) {
   }
 }
 
-void CVor11Dialog::Compute() {
+void SplitCategoriesDialog::Compute() {
   SplitRows rows;
   if (!ReadRows(&rows)) return;
-  const Amount total = ComputeSplit(rows, bill_.amountDue);
+  const Amount total = ComputeSplit(rows, total_);
   ShowRows(rows, total);
   category_[1]->setFocus();
 }
 
-void CVor11Dialog::accept() {
+void SplitCategoriesDialog::accept() {
   SplitRows rows;
   if (!ReadRows(&rows)) return;
-  const Amount total = ComputeSplit(rows, bill_.amountDue);
-  if (!SplitBalances(total, bill_.amountDue)) {
+  const Amount total = ComputeSplit(rows, total_);
+  if (!SplitBalances(total, total_)) {
     InputErrorMessage(this, ids::kTextDoesNotBalance);
     amount_[0]->setFocus();
     return;
   }
-  StoreSplits(rows, bill_.amountDue, bill_.splits);
+  StoreSplits(rows, total_, splits_);
   done(1);
 }
 
-void CVor11Dialog::ClearInputs() {
+void SplitCategoriesDialog::ClearInputs() {
   for (int row = 0; row < ids::kRows; ++row) {
     category_[row]->setCurrentIndex(-1);
     amount_[row]->clear();

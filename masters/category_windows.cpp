@@ -1,8 +1,5 @@
 // Registration of the category windows and the summarization dialog, and their shared settings.
 #include "masters/category_windows.h"
-#include "voriobt.h"
-#include "shell/settings.h"
-#include "shell/record_text.h"
 
 #include "maintenance/category_summarization.h"
 #include "masters/category_ids.h"
@@ -12,6 +9,9 @@
 #include "resources/string_ids.h"
 #include "resources/strings.h"
 #include "shell/document.h"
+#include "shell/record_text.h"
+#include "shell/settings.h"
+#include "voriobt.h"
 
 void RegisterCategoryWindows(WindowCatalog& catalog) {
   catalog.views[vor::window::kCategoryInformation] = [](CVorDoc& document) -> CVorView* {
@@ -46,10 +46,17 @@ bool TakesCharges(const CategoryRecord& category) {
 }
 
 QStringList ChargeableCategoryNames() {
+  constexpr int16_t kExpenseCategory = 2;
+  return PostableCategoryNames(kExpenseCategory);
+}
+
+QStringList PostableCategoryNames(int16_t categoryType) {
   QStringList names;
   CategoryRecord category{};
   for (int16_t status = STARTCAT(&category, 0, 0); status == 0; status = NEXTCAT(&category, 0, 0)) {
-    if (TakesCharges(category)) names << FromRecordText(category.name);
+    if (category.categoryType == categoryType && category.summaryOnly == 0) {
+      names << FromRecordText(category.name);
+    }
   }
   if (ReadSettingInt(vor::setting::kNoCategory, vor::setting::kDefaultNoCategory) != 0) {
     names << LoadText(vor::text::kNoCategory);

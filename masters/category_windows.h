@@ -25,4 +25,8 @@ bool TakesCharges(const CategoryRecord& category);
 // setting allows it: the choices of every split and category list of a bill or a payment.
 QStringList ChargeableCategoryNames();
 
+// The same lists for the categories of categoryType (1 income, 2 expense) that are not summaries:
+// the choices of the register's entries (income for a deposit, expense otherwise).
+QStringList PostableCategoryNames(int16_t categoryType);
+
 #endif  // ORVANA_MASTERS_CATEGORY_WINDOWS_H
