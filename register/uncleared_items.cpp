@@ -218,10 +218,7 @@ void CVor9Dialog::RemoveRow(size_t index) {
 }
 
 bool CVor9Dialog::InsertItem(const HistoryRecord& item, TotalsEvent event, size_t* from) {
-  if (keys_.size() >= static_cast<size_t>(kMaxRegisterRows)) {
-    WarningMessage(this, ids::kTextMaximumItems, vor::MessageButtons::Ok, 0);
-    return false;
-  }
+  if (keys_.size() >= static_cast<size_t>(kMaxRegisterRows)) return false;
   const HistoryKey key = KeyOf(item);
   const size_t row = InsertionRow(keys_, key, *from);
   grid_->InsertRow(static_cast<int>(row) + 1, RegisterRowText(item, types_));
@@ -281,19 +278,22 @@ void CVor9Dialog::UndoLastClear() {
   }
   const HistoryKey key = undo_.front();
   HistoryRecord after{};
+  PostingResult result;
   {
     vor::WaitCursor wait;
-    const PostingResult result = vor::postings::MarkItemCleared(RecordOfKey(key), /*cleared=*/false,
-                                                                /*checkChangeCount=*/false, &after);
-    if (!result.ok()) {
-      ShowFileFailure(this, result);
-      return;
-    }
-    undo_.pop_front();
-    size_t from = 0;
-    if (InsertItem(after, TotalsEvent::kRestored, &from)) {
-      grid_->SetActiveRow(static_cast<int>(from) + 1);
-    }
+    result = vor::postings::MarkItemCleared(RecordOfKey(key), /*cleared=*/false,
+                                            /*checkChangeCount=*/false, &after);
+  }
+  if (!result.ok()) {
+    ShowFileFailure(this, result);
+    return;
+  }
+  undo_.pop_front();
+  size_t from = 0;
+  if (InsertItem(after, TotalsEvent::kRestored, &from)) {
+    grid_->SetActiveRow(static_cast<int>(from) + 1);
+  } else {
+    WarningMessage(this, ids::kTextMaximumItems, vor::MessageButtons::Ok, 0);
   }
   ShowTotals();
   BroadcastChanged(after);
@@ -346,6 +346,8 @@ void CVor9Dialog::Enter(EntryKind kind) {
   // Cancelled or not, what was entered before is in the file and comes into the list.
   (void)enterItems_(document_, this, kind, bank_, &newKeys);
   if (newKeys.empty()) return;
+  bool readFailed = false;
+  bool full = false;
   {
     vor::WaitCursor wait;
     GridControl::Batch batch(*grid_);
@@ -353,15 +355,21 @@ void CVor9Dialog::Enter(EntryKind kind) {
     for (const HistoryKey& key : newKeys) {
       HistoryRecord item = RecordOfKey(key);
       if (READHST(&item, 0) != 0) {
-        FileErrorMessage(this, vor::text::kFileReadError, vor::text::kHistoryFileError);
+        readFailed = true;
         break;
       }
       // A check entered as void is cleared at once: it has nothing left to clear.
       if (!IsUnclearedItemOf(totals_.bankId, item)) continue;
-      if (!InsertItem(item, TotalsEvent::kEntered, &from)) break;
+      if (!InsertItem(item, TotalsEvent::kEntered, &from)) {
+        full = true;
+        break;
+      }
     }
   }
   ShowTotals();
+  // The boxes come after the wait cursor has gone; the items not listed are in the file.
+  if (readFailed) FileErrorMessage(this, vor::text::kFileReadError, vor::text::kHistoryFileError);
+  if (full) WarningMessage(this, ids::kTextMaximumItems, vor::MessageButtons::Ok, 0);
 }
 
 void CVor9Dialog::Empty() {

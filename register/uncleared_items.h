@@ -99,7 +99,8 @@ class CVor9Dialog : public QDialog {
   void Fill();
   void ShowTotals();
   void Enter(EntryKind kind);
-  // Inserts the item at its key position from *from on; false (after 9371) when the list is full.
+  // Inserts the item at its key position from *from on (which becomes its row) and counts it as
+  // event; false, with nothing changed, when the list is full.
   bool InsertItem(const HistoryRecord& item, TotalsEvent event, size_t* from);
   void RemoveRow(size_t index);
   void BroadcastChanged(const HistoryRecord& item);

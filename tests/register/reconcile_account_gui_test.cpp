@@ -48,6 +48,8 @@ class ReconcileAccountTest : public QObject, public StoreTest {
   }
 
   void theCatalogRunsTheDialogOnTheCurrentAccount();
+  void anUnreadableCurrentAccountIsNamedAndNotSelected();
+  void eachClearItemsRunStartsFromTheStoredAccount();
   void theStatementChargesAndInterest_data();
   void theStatementChargesAndInterest();
   void clearItemsChecksEachField_data();
@@ -153,6 +155,40 @@ void ReconcileAccountTest::theCatalogRunsTheDialogOnTheCurrentAccount() {
   QCOMPARE(store_->document().currentBank, QStringLiteral("2-Savings"));
   // The form was cleared by the choice, so Cancel closed without asking.
   QCOMPARE(Messages(), std::vector<int>());
+}
+
+void ReconcileAccountTest::anUnreadableCurrentAccountIsNamedAndNotSelected() {
+  store_->document().currentBank = QStringLiteral("7-Gone");
+  Open();
+  QCOMPARE(presenter_->Requests().size(), size_t(1));
+  const vor::MessageRequest& failure = presenter_->Requests()[0];
+  QCOMPARE(failure.textNumber, int(vor::text::kFileReadError));
+  QCOMPARE(failure.secondTextNumber, int(vor::text::kBankFileError));
+  QVERIFY2(failure.text.contains(QStringLiteral("7-Gone")), qPrintable(failure.text));
+  QCOMPARE(Control<QComboBox>(dialog_.get(), ids::kAccount)->currentIndex(), -1);
+  TypeStatement(QStringLiteral("1000"));
+  Click(ids::kClearItems);
+  QCOMPARE(presenter_->Requests().back().textNumber, int(ids::kTextBankRequired));
+}
+
+void ReconcileAccountTest::eachClearItemsRunStartsFromTheStoredAccount() {
+  Open();
+  std::vector<double> handed;
+  dialog_->SetUnclearedRunner(
+      [&handed](CVorDoc&, QWidget*, BankRecord& bank, vor::reg::ReconcileTotals& totals) {
+        handed.push_back(totals.accountBalance);
+        // A deposit entered in the list moves the account as stored.
+        ChangeBank(1, [](BankRecord& stored) { stored.balance += 50.00; });
+        bank = ReadBank(1);
+        return false;
+      });
+  TypeStatement(QStringLiteral("1000"), QStringLiteral("0.10"), QString(), true);
+  Click(ids::kClearItems);
+  Click(ids::kClearItems);
+  QCOMPARE(Messages(), std::vector<int>());
+  QCOMPARE(handed.size(), size_t(2));
+  QVERIFY(handed[0] == 999.90);
+  QVERIFY(handed[1] == 1049.90);
 }
 
 void ReconcileAccountTest::theStatementChargesAndInterest_data() {
