@@ -127,6 +127,7 @@ CVor9Dialog::CVor9Dialog(CVorDoc& document, BankRecord& bank, ReconcileTotals& t
   connect(help, &QAction::triggered, this, &CVor9Dialog::ShowHelp);
 
   auto* form = new QFormLayout;
+  form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
   auto display = [this, form](int id, int labelText, const char* fallback, bool number) {
     const QString label = LoadText(labelText, fallback);
     QLineEdit* shown = vor::form::MakeDisplay(this, id, label, number);
@@ -177,10 +178,11 @@ CVor9Dialog::CVor9Dialog(CVorDoc& document, BankRecord& bank, ReconcileTotals& t
   layout->addLayout(form);
   layout->addWidget(group, 1);
   layout->addWidget(buttons);
-  resize(sizeHint().expandedTo(QSize(grid_->horizontalHeader()->length() + 60, 420)));
+  SetUpRegisterColumns(*grid_);
+  // Wide enough for every column of the grid, with the room of its frame and scroll bar.
+  resize(sizeHint().expandedTo(QSize(grid_->horizontalHeader()->length() + 80, 420)));
 
   vor::WaitCursor wait;
-  SetUpRegisterColumns(*grid_);
   Fill();
   ShowTotals();
   grid_->setFocus();
