@@ -288,6 +288,11 @@ void CVor9Dialog::UndoLastClear() {
   }
   if (!result.ok()) {
     ShowFileFailure(this, result);
+    // An item gone from the file can never be taken back: it leaves the undo list, so that the
+    // clearings before it can still be undone.
+    if (result.operation() == vor::postings::PostingOperation::kRead && result.storeStatus() == 1) {
+      undo_.pop_front();
+    }
     return;
   }
   undo_.pop_front();

@@ -53,7 +53,8 @@ void ApplyToTotals(ReconcileTotals& totals, TotalsEvent event, int16_t itemType,
 //    (at most 10 kept), the totals move as kCleared and a history hint (changed, sender 9) goes
 //    out. No row: 9466. A failed update: the file error, list and totals unchanged.
 //  - Undo Last Clear (57643): the newest clearing is taken back in the file and the row returns at
-//    its key position, counted as kRestored. Nothing to undo: 9467.
+//    its key position, counted as kRestored. Nothing to undo: 9467. A failure shows its file
+//    error; an item gone from the file also leaves the undo list.
 //  - Correct Item... (951): manual checks, withdrawals and deposits only (else 9375); the
 //    correction runner on the item and the bank; after OK the row shows the item as stored, its
 //    old amount counted as kCorrectedAway and its new as kEntered.

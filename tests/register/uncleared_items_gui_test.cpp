@@ -51,6 +51,7 @@ class UnclearedItemsTest : public QObject, public StoreTest {
   void aCommandWithoutARowGives9466_data();
   void aCommandWithoutARowGives9466();
   void anItemGoneFromTheFileLeavesListAndTotals();
+  void anUndoOfAnItemGoneElsewhereStepsPastIt();
   void correctingAComputerGeneratedItemGives9375_data();
   void correctingAComputerGeneratedItemGives9375();
   void aCorrectedItemMovesTheTotalsByTheDifference();
@@ -313,6 +314,29 @@ void UnclearedItemsTest::anItemGoneFromTheFileLeavesListAndTotals() {
   // Nothing was cleared, so there is nothing to undo.
   Run(vor::command::kUndo);
   QCOMPARE(presenter_->Requests().back().textNumber, int(ids::kTextNothingToUndo));
+}
+
+void UnclearedItemsTest::anUndoOfAnItemGoneElsewhereStepsPastIt() {
+  const HistoryRecord first = WriteItem({.itemType = 9, .date = Day(3, 1), .amount = 100.00});
+  const HistoryRecord second = WriteItem({.itemType = 9, .date = Day(3, 2), .amount = 20.00});
+  Open(1000.00);
+  for (int i = 0; i < 2; ++i) {
+    Grid()->SetActiveRow(1);
+    ClickClearItem();
+  }
+  HistoryRecord gone = second;
+  QCOMPARE(READHST(&gone, 1), int16_t(0));
+  QCOMPARE(DELETEHST(&gone), int16_t(0));
+  const QString shown = Shown();
+  Run(vor::command::kUndo);
+  QCOMPARE(Messages(), std::vector<int>({vor::text::kFileReadError}));
+  QCOMPARE(Shown(), shown);
+  // The next undo takes back the clearing before it.
+  Run(vor::command::kUndo);
+  QCOMPARE(Messages().size(), size_t(1));
+  QCOMPARE(StoredItem(KeyOf(first)).cleared, int16_t(0));
+  QCOMPARE(Rows(), QStringList({QStringLiteral("03/01/1994 Dep 100.00")}));
+  QCOMPARE(Shown(), QStringLiteral("1,000.00 | 1,100.00 | 100.00 | 0.00"));
 }
 
 void UnclearedItemsTest::correctingAComputerGeneratedItemGives9375_data() {
