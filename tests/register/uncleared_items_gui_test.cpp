@@ -57,6 +57,7 @@ class UnclearedItemsTest : public QObject, public StoreTest {
   void aCorrectedItemMovesTheTotalsByTheDifference();
   void enterCheckOnASavingsAccountGives9369();
   void enteredItemsComeIntoTheListAndTheTotals();
+  void aBatchStopsAtAnItemThatCannotBeRead();
   void fiveHundredRowsAtMostAndTheTotalsCoverThose();
   void okOnlyInBalanceAndCancelKeepsTheClearings();
 
@@ -456,6 +457,22 @@ void UnclearedItemsTest::enteredItemsComeIntoTheListAndTheTotals() {
   // Both balances rise by 50.35: the difference is unchanged until the deposits clear.
   QCOMPARE(Shown(), QStringLiteral("1,050.35 | 1,160.35 | 160.35 | 0.00"));
   QCOMPARE(bank_.balance, 1050.35);
+}
+
+void UnclearedItemsTest::aBatchStopsAtAnItemThatCannotBeRead() {
+  Open(1000.00);
+  // Keys in order: a deposit listed, one no longer in the file, one after it.
+  dialog_->SetEntryRunner(
+      [](CVorDoc&, QWidget*, EntryKind, BankRecord&, std::vector<HistoryKey>* keys) {
+        keys->push_back(KeyOf(WriteItem({.itemType = 9, .date = Day(3, 1), .amount = 5.00})));
+        keys->push_back(HistoryKey{Day(3, 2), 1, 0, 9, 1});
+        keys->push_back(KeyOf(WriteItem({.itemType = 9, .date = Day(3, 3), .amount = 7.00})));
+        return false;
+      });
+  Run(ids::kEnterDeposit);
+  QCOMPARE(Messages(), std::vector<int>({vor::text::kFileReadError}));
+  QCOMPARE(Rows(), QStringList({QStringLiteral("03/01/1994 Dep 5.00")}));
+  QCOMPARE(Shown(), QStringLiteral("1,005.00 | 1,005.00 | 5.00 | 0.00"));
 }
 
 void UnclearedItemsTest::fiveHundredRowsAtMostAndTheTotalsCoverThose() {
