@@ -57,7 +57,7 @@ void SetUpRegisterColumns(GridControl& grid) {
   grid.SetUpColumns({
       // A date's digits are wider than the font's average character: 12, not 11, shows it whole.
       {LoadText(vor::text::kHeadingDate, "Date"), 12, Qt::AlignLeft},
-      {LoadText(vor::text::kHeadingCheckNumber, "Check #"), 7, Qt::AlignRight},
+      {LoadText(vor::text::kHeadingCheckNumber, "Check #"), 8, Qt::AlignRight},
       {LoadText(vor::text::kHeadingType, "Type"), 5, Qt::AlignHCenter},
       {LoadText(vor::text::kHeadingAmount, "Amount"), 13, Qt::AlignRight},
       {LoadText(vor::text::kHeadingName, "Name"), 31, Qt::AlignLeft},

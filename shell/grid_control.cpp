@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QStringList>
 #include <QTableWidgetItem>
 #include <algorithm>
@@ -148,6 +149,15 @@ void GridControl::keyPressEvent(QKeyEvent* event) {
 void GridControl::changeEvent(QEvent* event) {
   QTableWidget::changeEvent(event);
   if (event->type() == QEvent::FontChange) ApplyFontMetrics();
+}
+
+QSize GridControl::sizeHint() const {
+  constexpr int kRowsShown = 10;
+  int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+  for (int c = 0; c < columnCount(); ++c) width += columnWidth(c);
+  const int height = 2 * frameWidth() + horizontalHeader()->sizeHint().height() +
+                     kRowsShown * verticalHeader()->defaultSectionSize();
+  return QSize(width, height);
 }
 
 void GridControl::BeginBatch() {

@@ -72,6 +72,9 @@ class GridControl : public QTableWidget {
   void SetActiveRow(int row);
 
   int RowCount() const { return rowCount(); }
+  // Wide enough for every column and the scroll bar, high enough for ten rows: a window laid out
+  // around the grid shows whole rows without scrolling sideways.
+  QSize sizeHint() const override;
   int ColumnCount() const { return columnCount(); }
 
   // The text of a cell. The windows never read their rows back; this is for tests and for
