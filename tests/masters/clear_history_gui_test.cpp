@@ -16,7 +16,9 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <set>
 
+#include "full_disk_vfs.h"
 #include "maintenance/clear_history.h"
 #include "maintenance/history_clearing.h"
 #include "masters/bank_windows.h"
@@ -110,6 +112,16 @@ QStringList StoredPayees() {
   return payees;
 }
 
+// Every stored item's bytes, in key 0 order.
+std::vector<QByteArray> StoredItems() {
+  std::vector<QByteArray> items;
+  HistoryRecord item{};
+  for (int16_t result = STARTHST(&item, 0, 0); result == 0; result = NEXTHST(&item, 0, 0)) {
+    items.push_back(masterstest::Bytes(item));
+  }
+  return items;
+}
+
 // The payees of Items() in key 0 order, less those named.
 QStringList PayeesWithout(const QStringList& deleted) {
   std::vector<HistoryRecord> items = Items();
@@ -171,6 +183,8 @@ class ClearHistoryTest : public QObject, public StoreTest {
   Q_OBJECT
 
  private slots:
+  void initTestCase();
+  void cleanupTestCase();
   void init();
   void cleanup();
 
@@ -184,6 +198,8 @@ class ClearHistoryTest : public QObject, public StoreTest {
   void yesToTheBackupBacksUpAndClearsNothing();
   void failedClearLeavesTheHistoryFileAsItWas_data();
   void failedClearLeavesTheHistoryFileAsItWas();
+  void fullDiskAtAnyWriteLeavesTheHistoryFileAsItWas_data();
+  void fullDiskAtAnyWriteLeavesTheHistoryFileAsItWas();
   void emptyHistoryFileFailsAndOffersTheRestore_data();
   void emptyHistoryFileFailsAndOffersTheRestore();
   void accountThatCannotBeReadIsNotSelected();
@@ -197,6 +213,12 @@ class ClearHistoryTest : public QObject, public StoreTest {
   void ClickOk(CVor43Dialog& dialog);
   void ExpectOneHistoryHint(const HintRecorder& recorder);
 };
+
+// The store wraps the VFS that is SQLite's default when it first starts in the process, so the
+// full-disk VFS goes in before any test starts a store; disarmed, it only passes writes on.
+void ClearHistoryTest::initTestCase() { QVERIFY(vortest::FullDiskVfs::Install()); }
+
+void ClearHistoryTest::cleanupTestCase() { vortest::FullDiskVfs::Uninstall(); }
 
 void ClearHistoryTest::init() {
   QVERIFY(StartStore({.today = kToday}));
@@ -505,6 +527,67 @@ void ClearHistoryTest::failedClearLeavesTheHistoryFileAsItWas() {
            PayeesWithout({"3 early cleared", "3 uncleared", "3 voided", "3 tax", "3 uncleared tax",
                           "3 deposit on cut-off", "3 check on cut-off", "cash cleared",
                           "cash uncleared", "cash tax"}));
+  ExpectOneHistoryHint(recorder);
+}
+
+// The disk fills up at one write of the clear after another, from the first on, until the clear
+// writes less than that: each failed clear shows the file error of its step (9175 the begin, 9171
+// a delete, 9176 the commit) and 9438, offers no restore, sends no hint, and leaves the history
+// file byte for byte as it was; the first clear the disk lets through deletes every item it takes.
+void ClearHistoryTest::fullDiskAtAnyWriteLeavesTheHistoryFileAsItWas_data() {
+  QTest::addColumn<bool>("stayFull");
+  QTest::newRow("one write fails") << false;
+  QTest::newRow("the disk stays full") << true;
+}
+
+void ClearHistoryTest::fullDiskAtAnyWriteLeavesTheHistoryFileAsItWas() {
+  QFETCH(bool, stayFull);
+  constexpr int64_t kMostWrites = 200;
+  QCOMPARE(StopStore(), QStringList());
+  QVERIFY(StartStore({.today = kToday, .presenterAfterStore = true}));
+  struct Disarm {
+    ~Disarm() { vortest::FullDiskVfs::Disarm(); }
+  } disarm;
+  WriteItems();
+  const QString path = store_->filePath(QStringLiteral("HST0300.DAT"));
+  const QByteArray before = FileBytes(path);
+  const std::vector<QByteArray> records = StoredItems();
+  HintRecorder recorder(store_->document());
+  CVor43Dialog dialog(store_->document());
+  dialog.show();
+  Choose(dialog, QStringLiteral("3-Joint Checking"), true, true, true);
+
+  std::set<int> steps;  // the file errors seen
+  int64_t failAt = 1;
+  for (; failAt <= kMostWrites; ++failAt) {
+    presenter_->Clear();
+    presenter_->Answer({vor::kAnswerYes, vor::kAnswerNo});
+    vortest::FullDiskVfs::Arm(failAt, stayFull);
+    ClickOk(dialog);
+    vortest::FullDiskVfs::Disarm();
+    if (vortest::FullDiskVfs::failures() == 0) break;
+    const QByteArray failure = "write " + QByteArray::number(failAt);
+    const std::vector<int> shown = presenter_->TextNumbers();
+    QVERIFY2(shown.size() >= 4 && shown.back() == ids::kNotCleared, failure);
+    const int step = shown[shown.size() - 2];
+    QVERIFY2(step == vor::text::kFileLockError || step == vor::text::kFileWriteError ||
+                 step == vor::text::kFileUnlockError,
+             failure);
+    steps.insert(step);
+    QVERIFY2(recorder.received.empty(), failure);
+    QVERIFY2(!vor::store::InStoreTransaction(), failure);
+    // As the store reads the file now, and as it lies on the disk.
+    QVERIFY2(StoredItems() == records, failure);
+    QVERIFY2(FileBytes(path) == before, failure);
+  }
+  QVERIFY2(failAt > 1, "the clear wrote nothing");
+  // The disk filled up inside the clear, not only at its edges.
+  QVERIFY(steps.count(vor::text::kFileUnlockError) == 1 ||
+          steps.count(vor::text::kFileWriteError) == 1);
+  QVERIFY(failAt <= kMostWrites);
+  QCOMPARE(presenter_->TextNumbers(),
+           (std::vector<int>{ids::kConfirmClear, ids::kBackupRecommended}));
+  QCOMPARE(StoredPayees().size(), qsizetype(Items().size() - 10));
   ExpectOneHistoryHint(recorder);
 }
 
