@@ -60,7 +60,8 @@ struct [[nodiscard]] HistoryClearResult {
 //
 // After each deletion the walk searches key 0 again from the deleted item's key and goes on from
 // the next greater key: one indexed seek per deletion, so a clear of n items costs O(n log n) and
-// never walks again over the items it kept.
+// never walks again over the items it kept. (With "MultiUser" on, the store also holds a lock on
+// every deleted item until the commit, so that no other workstation takes one meanwhile.)
 HistoryClearResult ClearHistoryItems(const HistoryClearCriteria& criteria);
 
 }  // namespace vor::clearing
