@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -196,6 +197,7 @@ class ClearHistoryTest : public QObject, public StoreTest {
   void badInputIsRefused();
   void answeringNoToTheConfirmationWritesNothing();
   void yesToTheBackupBacksUpAndClearsNothing();
+  void failedBackupIsReportedAndClearsNothing();
   void failedClearLeavesTheHistoryFileAsItWas_data();
   void failedClearLeavesTheHistoryFileAsItWas();
   void fullDiskAtAnyWriteLeavesTheHistoryFileAsItWas_data();
@@ -452,6 +454,23 @@ void ClearHistoryTest::yesToTheBackupBacksUpAndClearsNothing() {
   QCOMPARE(StoredPayees().size(), qsizetype(Items().size() - 4));
   QCOMPARE(QFileInfo(backup).size(), qint64(Items().size() * sizeof(HistoryRecord)));
   ExpectOneHistoryHint(recorder);
+}
+
+// A backup that cannot be written (here the backup file's name is taken by a directory) shows 9179
+// naming the history file after the store's own box; nothing is cleared.
+void ClearHistoryTest::failedBackupIsReportedAndClearsNothing() {
+  QVERIFY(QDir(store_->path()).mkdir(QStringLiteral("HST0300.BAK")));
+  HintRecorder recorder(store_->document());
+  CVor43Dialog dialog(store_->document());
+  dialog.show();
+  presenter_->Answer({vor::kAnswerYes, vor::kAnswerYes});
+  ClickOk(dialog);
+  QCOMPARE(presenter_->TextNumbers(), (std::vector<int>{ids::kConfirmClear, ids::kBackupRecommended,
+                                                        vor::text::kFileBackupError}));
+  QCOMPARE(presenter_->Requests().back().caption, LoadText(vor::text::kHistoryFileError));
+  QCOMPARE(StoredPayees(), PayeesWithout({}));
+  QCOMPARE(recorder.received.size(), size_t{0});
+  QVERIFY(dialog.isVisible());
 }
 
 // A clear that cannot finish keeps nothing: the history file byte for byte as before, the file
