@@ -1,7 +1,8 @@
-// The catalog entries of the bank account windows and the roll dialog, and the bank windows'
-// shared settings.
+// The catalog entries of the bank account windows, the roll and the clear history dialogs, and the
+// bank windows' shared settings.
 #include "masters/bank_windows.h"
 
+#include "maintenance/clear_history.h"
 #include "maintenance/roll_totals.h"
 #include "masters/bank_account_information.h"
 #include "masters/bank_account_statistics.h"
@@ -19,6 +20,7 @@ void RegisterBankWindows(WindowCatalog& catalog) {
     return new CVor7Form(document);
   };
   catalog.dialogs[vor::window::kRollTotals] = RunRollTotalsDialog;
+  catalog.dialogs[vor::window::kClearHistory] = RunClearHistoryDialog;
 }
 
 namespace {

@@ -140,5 +140,7 @@ inline constexpr int kRecordNoUpdateRight = 60114;    // the signed-on user may 
 inline constexpr int kRollFilesGroup = 60200;           // "Select Totals to Roll"
 inline constexpr int kRollOptionsGroup = 60201;         // "Clear Options"
 inline constexpr int kSummarizationOptionsGroup = 60202;  // "Summarization Options"
+inline constexpr int kClearHistoryCriteriaGroup = 64500;  // "Selection Criteria"
+inline constexpr int kClearHistoryOptionsGroup = 64501;   // "Clear Options"
 
 }  // namespace vor::text

@@ -231,6 +231,11 @@ constexpr TextEntry kTexts[] = {
     {4203, "&Bank Account Totals"},
     {4204, "Roll &Yearly Totals"},
     {4300, "Clear History File"},
+    {4301, "&Bank Account"},
+    {4302, "Cut-off &Date"},
+    {4303, "Delete &Uncleared Items"},
+    {4304, "Delete Cas&h Payments"},
+    {4305, "Delete &Tax Deductable Payments"},
     {4500, "Summarize Categories"},
     {4501, "&Single Level "},
     {4502, "&Multiple Levels "},
@@ -797,6 +802,9 @@ constexpr TextEntry kTexts[] = {
     {60200, "Select Totals to Roll"},
     {60201, "Clear Options"},
     {60202, "Summarization Options"},
+    // Clear History File (4300): its group titles.
+    {64500, "Selection Criteria"},
+    {64501, "Clear Options"},
     // Display Payments by Company (1700), its detail (1800) and categories (1900).
     {61600, "&Name"},
     {61601, "Select Company"},
