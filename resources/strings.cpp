@@ -984,6 +984,17 @@ constexpr TextEntry kTexts[] = {
     {62714, "The check run is complete: %1 payments posted."},
     {62715, "%1 - %2"},
     {62716, "The checks could not be printed or written (the printer, the disk or the folder failed)"},
+    // Run Reports (4100): labels, group titles, menus, and the refusal of a layout name that
+    // would lead out of the report folder.
+    {64201, "Report &Name"},
+    {64202, "&Description"},
+    {64203, "Output to &Window"},
+    {64204, "Output to &Printer"},
+    {64230, "The report's file name is not a plain file name"},
+    {64250, "Select Report"},
+    {64251, "Report Options"},
+    {64260, "&Report"},
+    {64261, "&Printer Setup..."},
 };
 
 constexpr std::array<TextEntry, std::size(kTexts)> SortedByNumber() {
