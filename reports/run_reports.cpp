@@ -57,10 +57,12 @@ constexpr char kCategoryName[] = "CATNAME";
 constexpr char kCompanyName[] = "VENNAME";
 constexpr char kBankNumber[] = "BANKNO";
 
-// A directory setting as a folder path ending in '/'; empty gives fallback.
+// A directory setting as an absolute folder path ending in '/' (a relative one is taken from the
+// folder the program runs in, as the store takes it); empty gives fallback.
 QString Folder(const char* key, const QString& fallback) {
-  QString folder = ReadSettingText(key, kDirectorySettingSize).trimmed();
-  if (folder.isEmpty()) return fallback;
+  const QString setting = ReadSettingText(key, kDirectorySettingSize).trimmed();
+  if (setting.isEmpty()) return fallback;
+  QString folder = QDir::current().absoluteFilePath(setting);
   if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
   return folder;
 }
@@ -556,7 +558,7 @@ std::vector<CVorView::Menu> CVor41Form::windowMenus() const {
   edit.items.push_back({0, {}, {}});
   for (MenuItem& item : RecordNavigationItems(LoadText(vor::text::kRecordNounReport)))
     edit.items.push_back(std::move(item));
-  return {report, edit};
+  return {edit, report};
 }
 
 void CVor41Form::keyPressEvent(QKeyEvent* event) {

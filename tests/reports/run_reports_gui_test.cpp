@@ -220,9 +220,10 @@ class RunReportsTest : public QObject, public WindowTest<CVor41Form> {
     QCOMPARE(engine_.Calls(), QStringList{QStringLiteral("PECloseEngine()")});
   }
 
+  // A relative report folder lies in the folder the program runs in.
   void runToThePrinterUsesTheReportFolderAndThePrinterChosen() {
     QVERIFY(Start(QStringLiteral(FAKE_ENGINE_PATH),
-                  {{QStringLiteral("ReportDir"), QStringLiteral("/srv/layouts")}}));
+                  {{QStringLiteral("ReportDir"), QStringLiteral("layouts")}}));
     QVERIFY(Write(Report(QStringLiteral("Companies"), QStringLiteral("COMPANY"), QString(), 1)));
     engine_.SetFiles({QStringLiteral("VEN0300.DB")});
     OpenWindow();
@@ -236,13 +237,15 @@ class RunReportsTest : public QObject, public WindowTest<CVor41Form> {
     window_->onCommand(kPrinterSetupCommand);
     QVERIFY(printer.Ran());
 
-    Radio(kOutputPrinterId)->click();
+    // A click on the radio's mark (a radio takes clicks on its mark and its words only).
+    QRadioButton* printerRadio = Radio(kOutputPrinterId);
+    QTest::mouseClick(printerRadio, Qt::LeftButton, {}, QPoint(6, printerRadio->height() / 2));
     QVERIFY(Radio(kOutputPrinterId)->isChecked());
     // An empty formulas text asks nothing: the report prints at once.
     ClickOk();
     QCOMPARE(Messages(), std::vector<int>{});
     const QStringList expected = {
-        QStringLiteral("PEOpenPrintJob(/srv/layouts/COMPANY.RPT)"),
+        QStringLiteral("PEOpenPrintJob(%1)").arg(Data(QStringLiteral("layouts/COMPANY.RPT"))),
         QStringLiteral("PEOutputToPrinter(7,1)"),
         QStringLiteral("PEGetNFiles(7)"),
         QStringLiteral("PEGetNthFileName(7,0)"),
@@ -623,6 +626,13 @@ class RunReportsTest : public QObject, public WindowTest<CVor41Form> {
     if (view != nullptr) {
       QVERIFY(qobject_cast<CVor41Form*>(view) != nullptr);
       QCOMPARE(view->helpTopic(), 141);
+      // The window's menus reach the frame: printer setup, Clear Fields and the navigation.
+      QTRY_VERIFY(frame->findChild<QAction*>(QStringLiteral("windowCmd57606")) != nullptr);
+      for (int id :
+           {vor::command::kClearFields, vor::command::kFirstRecord, vor::command::kLastRecord}) {
+        QVERIFY(frame->IsCommandEnabled(id));
+      }
+      QVERIFY(!frame->IsCommandEnabled(vor::command::kDeleteRecord));
     }
     frame.reset();
   }
