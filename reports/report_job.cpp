@@ -2,7 +2,7 @@
 #include "reports/report_job.h"
 
 #include <algorithm>
-#include <cctype>
+#include <vector>
 
 #include "reports/run_reports_ids.h"
 

@@ -226,7 +226,10 @@ void CVor41Form::FillList() {
   list_->setCurrentIndex(-1);
   loading_ = false;
   if (keys_->list().empty()) {
-    ClearWindow(false);
+    // Nothing to show; the output chosen stays as it was.
+    description_->clear();
+    session_.Clear();
+    emit commandStateChanged();
     return;
   }
   loading_ = true;
