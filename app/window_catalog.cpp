@@ -9,6 +9,7 @@
 #include "masters/security_report_windows.h"
 #include "paying/pay_windows.h"
 #include "register/register_windows.h"
+#include "reports/report_windows.h"
 
 void RegisterWindows(WindowCatalog& catalog) {
   RegisterCategoryWindows(catalog);
@@ -19,4 +20,5 @@ void RegisterWindows(WindowCatalog& catalog) {
   RegisterPayWindows(catalog);
   RegisterCheckRegisterWindows(catalog);
   RegisterReconcileDialogs(catalog);
+  RegisterReportWindows(catalog);
 }

@@ -1060,6 +1060,17 @@ constexpr TextEntry kTexts[] = {
     {64012, "&Enter Check..."},
     {64013, "Enter &Withdrawal..."},
     {64014, "Enter &Deposit..."},
+    // Run Reports (4100): labels, group titles, menus, and the refusal of a layout name that
+    // would lead out of the report folder.
+    {64201, "Report &Name"},
+    {64202, "&Description"},
+    {64203, "Output to &Window"},
+    {64204, "Output to &Printer"},
+    {64230, "The report's file name is not a plain file name"},
+    {64250, "Select Report"},
+    {64251, "Report Options"},
+    {64260, "&Report"},
+    {64261, "&Printer Setup..."},
 };
 
 constexpr std::array<TextEntry, std::size(kTexts)> SortedByNumber() {

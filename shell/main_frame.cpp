@@ -16,6 +16,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
+#include <set>
 #include <vector>
 
 #include "resources/command_ids.h"
@@ -88,7 +89,8 @@ const Command kCommands[] = {
     {cmd::kViewEnterBills, Kind::OpenWindow, vor::right::kEnterBills, win::kEnterBill},
     {cmd::kViewPayBills, Kind::OpenWindow, vor::right::kPayBills, win::kPayBills},
     {cmd::kViewUserSecurity, Kind::OpenWindow, vor::right::kUserSecurity, win::kUserSecurity},
-    // The run-reports window waits for its report engine: no right opens it.
+    // Run Reports needs no right (it lists only the reports the user may see); it opens when the
+    // catalog found its report engine.
     {cmd::kViewRunReports, Kind::OpenWindow, -1, win::kRunReports},
     {cmd::kViewToolbar, Kind::Frame},
     {cmd::kViewStatusBar, Kind::Frame},
@@ -225,6 +227,8 @@ struct CMainFrame::Impl : QObject {
 
   CMainFrame& frame;
   WindowCatalog catalog;
+  // The windows of catalog.available whose check said yes when the frame was made.
+  std::set<int> availableWindows;
   std::map<int, QAction*> actions;
   QTimer refreshTimer;
   QToolBar* toolBar = nullptr;
@@ -252,6 +256,9 @@ CMainFrame::CMainFrame(CVorDoc& document, WindowCatalog catalog, QWidget* parent
     : QMainWindow(parent), impl_(std::make_unique<Impl>(*this)), document_(document) {
   Impl& d = *impl_;
   d.catalog = std::move(catalog);
+  for (const auto& [templateNumber, check] : d.catalog.available) {
+    if (check && check()) d.availableWindows.insert(templateNumber);
+  }
   setObjectName(QStringLiteral("mainFrame"));
   const QString title = LoadText(vor::text::kProgramTitle);
   setWindowTitle(title);
@@ -483,7 +490,10 @@ bool CMainFrame::IsCommandEnabled(int commandId) const {
       case Kind::Dialog:
         return document_.CanUpdate(vor::right::kUserSecurity);
       case Kind::OpenWindow:
-        return command->right >= 0 && document_.CanAccess(command->right);
+        if (command->right < 0) {
+          return document_.IsSignedOn() && impl_->availableWindows.contains(command->target);
+        }
+        return document_.CanAccess(command->right);
       case Kind::Frame:
         return true;
       case Kind::View:

@@ -22,6 +22,11 @@ struct WindowCatalog {
   using DialogRunner = std::function<void(CVorDoc& document, QWidget* owner)>;
   std::map<int, ViewFactory> views;      // MDI windows (100, 300, 600 ...)
   std::map<int, DialogRunner> dialogs;   // modal dialogs (4200 roll, 4300 clear history ...)
+  // Windows that work only when something outside the program is there (Run Reports: the report
+  // engine library). Asked once, when the frame is made; a window whose View command needs no
+  // access right opens, for any signed-on user, only when its check said yes.
+  using Availability = std::function<bool()>;
+  std::map<int, Availability> available;
 };
 
 class CMainFrame : public QMainWindow {

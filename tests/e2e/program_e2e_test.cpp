@@ -36,6 +36,7 @@
 #include "masters/report_ids.h"
 #include "masters/security_ids.h"
 #include "modal_helper.h"
+#include "reports/report_engine_library.h"
 #include "resources/command_ids.h"
 #include "resources/string_ids.h"
 #include "scripted_presenter.h"
@@ -594,7 +595,9 @@ class ProgramE2ETest : public QObject {
     QTest::newRow("View Enter Bills") << cmd::kViewEnterBills << true;
     QTest::newRow("View Pay Bills") << cmd::kViewPayBills << false;
     QTest::newRow("View User Security") << cmd::kViewUserSecurity << false;
-    QTest::newRow("View Run Reports") << cmd::kViewRunReports << false;
+    // Run Reports needs no right: it opens for anyone when the report engine library loads.
+    QTest::newRow("View Run Reports") << cmd::kViewRunReports
+                                      << vor::reports::ReportEngineLoadable();
     QTest::newRow("Backup All Files") << cmd::kBackupAllFiles << true;
     QTest::newRow("Restore All Files") << cmd::kRestoreAllFiles << false;
     QTest::newRow("Roll Statistical Totals") << cmd::kRollStatisticalTotals << false;
