@@ -268,7 +268,7 @@ void CVor8Dialog::ClearItems() {
   // request.
   if (bank_.overdraftAllowed != 0 &&
       ConfirmTexts(this, ids::kTextOverdraftAllowed, vor::MessageButtons::YesNo,
-                   ids::kTextBalanceNegative) == vor::kAnswerYes) {
+                   ids::kTextBalanceNegative, /*secondButtonDefault=*/true) == vor::kAnswerYes) {
     balance_ = -balance_;
   }
   // Each run starts again from the account as stored: entries made in the list moved it.

@@ -27,7 +27,7 @@ QString TwoTexts(int textNumber, const char* fallback, int secondTextNumber) {
 }
 
 int Present(QWidget* owner, int textNumber, int secondTextNumber, QString caption, QString text,
-            vor::MessageIcon icon, vor::MessageButtons buttons) {
+            vor::MessageIcon icon, vor::MessageButtons buttons, bool secondButtonDefault = false) {
   vor::MessageRequest request;
   request.owner = owner;
   request.textNumber = textNumber;
@@ -36,6 +36,7 @@ int Present(QWidget* owner, int textNumber, int secondTextNumber, QString captio
   request.text = std::move(text);
   request.icon = icon;
   request.buttons = buttons;
+  request.secondButtonDefault = secondButtonDefault;
   return vor::CurrentPresenter().Show(request);
 }
 
@@ -49,10 +50,10 @@ int ConfirmMessage(QWidget* owner, int textNumber, vor::MessageButtons buttons,
 }
 
 int ConfirmTexts(QWidget* owner, int textNumber, vor::MessageButtons buttons,
-                 int secondTextNumber) {
+                 int secondTextNumber, bool secondButtonDefault) {
   return Present(owner, textNumber, secondTextNumber, LoadText(vor::text::kConfirmCaption),
                  TwoTexts(textNumber, "Unknown message", secondTextNumber),
-                 vor::MessageIcon::Question, buttons);
+                 vor::MessageIcon::Question, buttons, secondButtonDefault);
 }
 
 int WarningMessage(QWidget* owner, int textNumber, vor::MessageButtons buttons,

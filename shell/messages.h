@@ -20,8 +20,10 @@ int ConfirmMessage(QWidget* owner, int textNumber, vor::MessageButtons buttons,
 
 // A question of two texts: as ConfirmMessage, the body being the first text, a line break and the
 // second text (empty when secondTextNumber has no text, the body then ending in an empty line).
-// secondTextNumber 0 means one text: the body is the first text alone. Returns the MessageAnswer.
-int ConfirmTexts(QWidget* owner, int textNumber, vor::MessageButtons buttons, int secondTextNumber);
+// secondTextNumber 0 means one text: the body is the first text alone. With secondButtonDefault,
+// No (or Cancel) is the default button. Returns the MessageAnswer.
+int ConfirmTexts(QWidget* owner, int textNumber, vor::MessageButtons buttons, int secondTextNumber,
+                 bool secondButtonDefault = false);
 
 // A warning: caption 9151 "Warning" (else "Warning Message"), exclamation icon, the given buttons,
 // the body as ConfirmTexts with the fallback "Unknown warning". Returns the MessageAnswer.

@@ -62,10 +62,13 @@ int FirstButtonAnswer(MessageButtons buttons) {
 int MessageBoxPresenter::Show(const MessageRequest& request) {
   QMessageBox box(BoxIcon(request.icon), request.caption, request.text, BoxButtons(request.buttons),
                   request.owner);
-  box.setDefaultButton(request.buttons == MessageButtons::YesNo ||
-                               request.buttons == MessageButtons::YesNoCancel
-                           ? QMessageBox::Yes
-                           : QMessageBox::Ok);
+  const bool yesNo =
+      request.buttons == MessageButtons::YesNo || request.buttons == MessageButtons::YesNoCancel;
+  if (request.secondButtonDefault && request.buttons != MessageButtons::Ok) {
+    box.setDefaultButton(yesNo ? QMessageBox::No : QMessageBox::Cancel);
+  } else {
+    box.setDefaultButton(yesNo ? QMessageBox::Yes : QMessageBox::Ok);
+  }
   switch (request.buttons) {
     case MessageButtons::OkCancel:
     case MessageButtons::YesNoCancel:

@@ -26,6 +26,9 @@ struct MessageRequest {
   MessageIcon icon = MessageIcon::Information;
   MessageButtons buttons = MessageButtons::Ok;
   int secondTextNumber = 0;
+  // The second button (No, Cancel) is the default instead of the first: for a question whose
+  // Yes changes what the user typed, so that Return does not answer it by accident.
+  bool secondButtonDefault = false;
 };
 
 class Presenter {
@@ -36,7 +39,7 @@ class Presenter {
 };
 
 // Shows a modal QMessageBox owned by request.owner (none when null). The first button is the
-// default. Escape or the close box gives Cancel when the box has it, No for Yes and No, else OK.
+// default (the second with secondButtonDefault). Escape or the close box gives Cancel when the box has it, No for Yes and No, else OK.
 class MessageBoxPresenter : public Presenter {
  public:
   int Show(const MessageRequest& request) override;

@@ -384,6 +384,8 @@ void ReconcileAccountTest::yesTo9458StoresANegativeStatementBalance() {
   QCOMPARE(presenter_->Requests().size(), size_t(1));
   QCOMPARE(presenter_->Requests()[0].textNumber, int(ids::kTextOverdraftAllowed));
   QCOMPARE(presenter_->Requests()[0].secondTextNumber, int(ids::kTextBalanceNegative));
+  // Return answers No: a statement balance becomes negative only when the user says so.
+  QVERIFY(presenter_->Requests()[0].secondButtonDefault);
   QCOMPARE(Shown(), QStringLiteral("-200.00 | -200.00 | 0.00 | 0.00"));
   // The field keeps the amount as typed, without a sign.
   QCOMPARE(Field(ids::kStatementBalance)->text(), QStringLiteral("200.00"));

@@ -321,6 +321,36 @@ TEST_F(WidgetsTest, MessageBoxPresenterShowsTheRequestedBoxAndReportsTheButton) 
                            [](QWidget* w) { return w->isVisible(); }));
 }
 
+// Return takes the default button: the first, or the second for a question whose Yes changes
+// what the user typed.
+TEST_F(WidgetsTest, ReturnTakesTheFirstButtonUnlessTheSecondIsTheDefault) {
+  const struct {
+    MessageButtons buttons;
+    bool secondButtonDefault;
+    int answer;
+  } cases[] = {
+      {MessageButtons::YesNo, false, vor::kAnswerYes},
+      {MessageButtons::YesNo, true, vor::kAnswerNo},
+      {MessageButtons::YesNoCancel, true, vor::kAnswerNo},
+      {MessageButtons::OkCancel, false, vor::kAnswerOk},
+      {MessageButtons::OkCancel, true, vor::kAnswerCancel},
+      {MessageButtons::Ok, true, vor::kAnswerOk},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.buttons) * 10 + (c.secondButtonDefault ? 1 : 0));
+    vor::MessageRequest request;
+    request.text = QStringLiteral("Is the statement balance negative?");
+    request.icon = MessageIcon::Question;
+    request.buttons = c.buttons;
+    request.secondButtonDefault = c.secondButtonDefault;
+    QTimer::singleShot(0, [] {
+      if (QWidget* box = QApplication::activeModalWidget()) QTest::keyClick(box, Qt::Key_Return);
+    });
+    vor::MessageBoxPresenter presenter;
+    EXPECT_EQ(c.answer, presenter.Show(request));
+  }
+}
+
 struct TextCase {
   int number;
   const char* text;
