@@ -58,7 +58,9 @@ constexpr Topic kTopics[] = {
     {136, "Enter Split Categories"},
     {137, "Check Register - Correct Detail"},
     {140, "User Security Information"},
+    {141, "Run Reports"},
     {142, "Roll Statistical Totals"},
+    {143, "Clear History File"},
     {144, "Report Definition"},
     {145, "Summarize Categories"},
     {146, "Signing On"},
@@ -131,7 +133,7 @@ void HelpWindowTest::everyWrittenTopicShowsItsOwnPage() {
 void HelpWindowTest::topicsWithoutAPageShowTheContents_data() {
   QTest::addColumn<int>("topic");
   QTest::newRow("contents") << vor::window::kHelpContentsTopic;
-  QTest::newRow("run reports, not written yet") << 141;
+  QTest::newRow("a number between the pages") << 129;
   QTest::newRow("unknown number") << 999;
   QTest::newRow("negative number") << -5;
 }
