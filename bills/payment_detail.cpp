@@ -44,23 +44,6 @@ constexpr int16_t kItemTransfer = 4;
 
 using vor::WaitCursor;
 
-QLineEdit* MakeShown(QWidget* parent, int id, const QString& label, int width, bool number) {
-  auto* edit = vor::form::Named(new QLineEdit(parent), id, vor::Plain(label));
-  vor::form::ShowAsDisplay(edit);
-  edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * width + 12);
-  if (number) edit->setAlignment(Qt::AlignRight);
-  return edit;
-}
-
-QCheckBox* Box(QWidget* parent, int id, const QString& label, bool checked) {
-  auto* box = vor::form::Named(new QCheckBox(label, parent), id, vor::Plain(label));
-  box->setChecked(checked);
-  // Shown, not edited: the box keeps its value whatever the user clicks.
-  box->setAttribute(Qt::WA_TransparentForMouseEvents);
-  box->setFocusPolicy(Qt::NoFocus);
-  return box;
-}
-
 }  // namespace
 
 vor::postings::PostingTexts PostingTextsFromTable() {
@@ -127,7 +110,7 @@ CVor18Dialog::CVor18Dialog(CVorDoc& document, const HistoryRecord& item, QWidget
   auto row = [this, form](int id, int labelText, const char* fallback, int width, bool number,
                           const QString& value) {
     const QString label = LoadText(labelText, fallback);
-    QLineEdit* edit = MakeShown(this, id, label, width, number);
+    QLineEdit* edit = vor::form::MakeDetailDisplay(this, id, label, width, number);
     edit->setText(value);
     form->addRow(vor::form::BuddyLabel(label, edit, this), edit);
   };
@@ -138,14 +121,15 @@ CVor18Dialog::CVor18Dialog(CVorDoc& document, const HistoryRecord& item, QWidget
   row(ids::kCheckNumber, ids::kTextCheckNumber, "Check #", 10, false,
       item_.itemType == kItemCheck ? FormatCheckKeyText(item_.bankId, item_.checkNumber)
                                    : QString());
-  form->addRow(
-      Box(this, ids::kCleared, LoadText(ids::kTextCleared, "Cleared"), item_.cleared != 0));
+  form->addRow(vor::form::MakeDisplayBox(
+      this, ids::kCleared, LoadText(ids::kTextCleared, "Cleared"), item_.cleared != 0));
   row(ids::kDescription, ids::kTextDescription, "Description", 31, false,
       FromRecordText(item_.description));
   row(ids::kDateEntered, ids::kTextDateEntered, "Date Entered", 11, false,
       FormatDate(item_.enteredDate));
-  form->addRow(Box(this, ids::kTaxDeductible, LoadText(ids::kTextTaxDeductible, "Tax Deductable"),
-                   item_.taxDeductible != 0));
+  form->addRow(vor::form::MakeDisplayBox(this, ids::kTaxDeductible,
+                                         LoadText(ids::kTextTaxDeductible, "Tax Deductable"),
+                                         item_.taxDeductible != 0));
 
   const QString cancelText = LoadText(vor::text::kButtonCancel);
   auto* cancel = vor::form::Named(new QPushButton(cancelText, this), 2, cancelText);

@@ -1,6 +1,7 @@
 // The form pieces of the master-file windows.
 #include "masters/form_layout.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -71,6 +72,23 @@ QLineEdit* MakeDisplay(QWidget* parent, int id, const QString& accessibleName, b
   edit->setFocusPolicy(Qt::ClickFocus);
   if (number) edit->setAlignment(Qt::AlignRight);
   return edit;
+}
+
+QLineEdit* MakeDetailDisplay(QWidget* parent, int id, const QString& label, int width,
+                             bool number) {
+  auto* edit = Named(new QLineEdit(parent), id, Plain(label));
+  ShowAsDisplay(edit);
+  edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * width + 12);
+  if (number) edit->setAlignment(Qt::AlignRight);
+  return edit;
+}
+
+QCheckBox* MakeDisplayBox(QWidget* parent, int id, const QString& label, bool checked) {
+  auto* box = Named(new QCheckBox(label, parent), id, Plain(label));
+  box->setChecked(checked);
+  box->setAttribute(Qt::WA_TransparentForMouseEvents);
+  box->setFocusPolicy(Qt::NoFocus);
+  return box;
 }
 
 QString CapitalsAtoZ(const QString& text) {

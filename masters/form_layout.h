@@ -8,6 +8,7 @@
 #include "shell/control_names.h"
 
 class QLabel;
+class QCheckBox;
 class QLineEdit;
 class QWidget;
 
@@ -43,6 +44,14 @@ void ShowAsDisplay(QLineEdit* edit);
 // A statistics display "c<id>": read-only (ShowAsDisplay), passed over by Tab and reached by a
 // click, a number aligned on the right.
 QLineEdit* MakeDisplay(QWidget* parent, int id, const QString& accessibleName, bool number);
+
+// A detail display "c<id>" named by label: read-only (ShowAsDisplay), wide enough for width
+// characters, a number aligned on the right.
+QLineEdit* MakeDetailDisplay(QWidget* parent, int id, const QString& label, int width, bool number);
+
+// A check box "c<id>" that shows a flag rather than takes one: checked as given, deaf to clicks,
+// passed over by Tab.
+QCheckBox* MakeDisplayBox(QWidget* parent, int id, const QString& label, bool checked);
 
 // Letters a to z in capitals; every other character stays as typed.
 QString CapitalsAtoZ(const QString& text);

@@ -48,23 +48,6 @@ constexpr int16_t kItemTransfer = 4;
 constexpr int16_t kItemWithdrawal = 5;
 constexpr int16_t kItemDeposit = 9;
 
-QLineEdit* Shown(QWidget* parent, int id, const QString& label, int width, bool number) {
-  auto* edit = vor::form::Named(new QLineEdit(parent), id, vor::Plain(label));
-  vor::form::ShowAsDisplay(edit);
-  edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * width + 12);
-  if (number) edit->setAlignment(Qt::AlignRight);
-  return edit;
-}
-
-QCheckBox* Box(QWidget* parent, int id, const QString& label, bool checked) {
-  auto* box = vor::form::Named(new QCheckBox(label, parent), id, vor::Plain(label));
-  box->setChecked(checked);
-  // Shown, not edited: the box keeps its value whatever the user clicks.
-  box->setAttribute(Qt::WA_TransparentForMouseEvents);
-  box->setFocusPolicy(Qt::NoFocus);
-  return box;
-}
-
 QPushButton* CancelButton(QWidget* parent) {
   const QString text = LoadText(vor::text::kButtonCancel);
   auto* cancel = vor::form::Named(new QPushButton(text, parent), 2, text);
@@ -120,7 +103,7 @@ CVor31Dialog::CVor31Dialog(CVorDoc& document, const HistoryRecord& item, BankRec
   auto row = [this, form](int id, int labelText, const char* fallback, int width, bool number,
                           const QString& value) {
     const QString label = LoadText(labelText, fallback);
-    QLineEdit* shown = Shown(this, id, label, width, number);
+    QLineEdit* shown = vor::form::MakeDetailDisplay(this, id, label, width, number);
     shown->setText(value);
     form->addRow(vor::form::BuddyLabel(label, shown, this), shown);
   };
@@ -136,9 +119,11 @@ CVor31Dialog::CVor31Dialog(CVorDoc& document, const HistoryRecord& item, BankRec
       FormatDate(item_.enteredDate));
   row(ids::kDateVoided, ids::kTextDateVoided, "Date Voided", 11, false,
       item_.voidedDate == 0 ? QString() : FormatDate(item_.voidedDate));
-  form->addRow(Box(this, ids::kTaxDeductible, LoadText(ids::kTextTaxDeductible, "Tax Deductable"),
-                   item_.taxDeductible != 0));
-  cleared_ = Box(this, ids::kCleared, LoadText(ids::kTextCleared, "Cleared"), item_.cleared != 0);
+  form->addRow(vor::form::MakeDisplayBox(this, ids::kTaxDeductible,
+                                         LoadText(ids::kTextTaxDeductible, "Tax Deductable"),
+                                         item_.taxDeductible != 0));
+  cleared_ = vor::form::MakeDisplayBox(this, ids::kCleared, LoadText(ids::kTextCleared, "Cleared"),
+                                       item_.cleared != 0);
   form->addRow(cleared_);
 
   QPushButton* cancel = CancelButton(this);
