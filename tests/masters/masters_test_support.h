@@ -158,6 +158,7 @@ MASTERSTEST_EXPORTS(VEN, CompanyRecord);
 MASTERSTEST_EXPORTS(BNK, BankRecord);
 MASTERSTEST_EXPORTS(RPT, ReportRecord);
 MASTERSTEST_EXPORTS(SEC, SecurityRecord);
+MASTERSTEST_EXPORTS(HST, HistoryRecord);
 #undef MASTERSTEST_EXPORTS
 
 // Writes the record as it is; true when the store took it.
@@ -202,6 +203,26 @@ std::vector<std::string> StoredBytes() {
     records.emplace_back(reinterpret_cast<const char*>(&record), sizeof record);
   });
   return records;
+}
+
+// Every record of the files a posting touches (banks, companies, categories, history), to tell
+// that nothing was written.
+struct PostingFilesBytes {
+  std::vector<std::string> banks, companies, categories, history;
+  bool operator==(const PostingFilesBytes&) const = default;
+};
+
+inline PostingFilesBytes PostingFiles() {
+  return {StoredBytes<BankRecord>(), StoredBytes<CompanyRecord>(), StoredBytes<CategoryRecord>(),
+          StoredBytes<HistoryRecord>()};
+}
+
+// What another window or workstation does to a history item: changes its description under a
+// lock, one changeCount more.
+inline bool ChangeItemElsewhere(const HistoryRecord& key) {
+  return ChangeStored(key, [](HistoryRecord& item) {
+    std::snprintf(item.description, sizeof item.description, "%s", "changed elsewhere");
+  });
 }
 
 template <typename Record>

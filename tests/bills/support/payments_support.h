@@ -138,33 +138,10 @@ inline QString StoredItem(HistoryRecord key) {
       .arg(Money(key.splits[0].splitAmount), Money(key.splits[1].splitAmount));
 }
 
-// Every record of the files a reversal touches, to tell that nothing was written.
-struct FileBytes {
-  std::vector<std::string> banks, companies, categories, history;
-  bool operator==(const FileBytes&) const = default;
-};
+using FileBytes = masterstest::PostingFilesBytes;
+using masterstest::ChangeItemElsewhere;
 
-inline std::vector<std::string> HistoryBytes() {
-  std::vector<std::string> records;
-  HistoryRecord item{};
-  for (int16_t result = STARTHST(&item, 0, 0); result == 0; result = NEXTHST(&item, 0, 0)) {
-    records.emplace_back(reinterpret_cast<const char*>(&item), sizeof item);
-  }
-  return records;
-}
-
-inline FileBytes AllBytes() {
-  return {StoredBytes<BankRecord>(), StoredBytes<CompanyRecord>(), StoredBytes<CategoryRecord>(),
-          HistoryBytes()};
-}
-
-// What another window or workstation does to the item: reads it with a lock, changes its
-// description, one changeCount more, updates with release.
-inline bool ChangeItemElsewhere(HistoryRecord key) {
-  if (READHST(&key, 1) != 0) return false;
-  std::snprintf(key.description, sizeof key.description, "%s", "changed elsewhere");
-  key.changeCount = static_cast<int16_t>(key.changeCount + 1);
-  return UPDATEHST(&key, 1) == 0;
-}
+inline std::vector<std::string> HistoryBytes() { return masterstest::StoredBytes<HistoryRecord>(); }
+inline FileBytes AllBytes() { return masterstest::PostingFiles(); }
 
 }  // namespace paymentstest
