@@ -48,9 +48,11 @@ Statement Prepare(sqlite3* db, const char* sql) {
 
 DataRead ReadDataFile(const QString& path, DataFile file) {
   DataRead result;
-  const QString& shown = path;
+  // The file's name first: the window shows the text in 99 characters.
+  const QString shown = QFileInfo(path).fileName();
   if (!QFileInfo(path).isFile()) {
-    result.error = QStringLiteral("Data file %1 not found").arg(shown);
+    result.error =
+        QStringLiteral("Data file %1 not found in %2").arg(shown, QFileInfo(path).absolutePath());
     return result;
   }
   sqlite3* raw = nullptr;

@@ -151,16 +151,19 @@ int16_t PEOpenPrintJob(const char* layoutPath) {
   const QString path = Decoded(layoutPath);
   QFile file(path);
   if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
-    engine.error = QStringLiteral("The report layout %1 cannot be read").arg(path);
+    engine.error =
+        QStringLiteral("The report layout %1 cannot be read").arg(QFileInfo(path).fileName());
     return 0;
   }
   if (file.size() > kMaxLayoutBytes) {
-    engine.error = QStringLiteral("The report layout %1 is too large").arg(path);
+    engine.error =
+        QStringLiteral("The report layout %1 is too large").arg(QFileInfo(path).fileName());
     return 0;
   }
   const LayoutResult parsed = ParseLayout(file.readAll());
   if (!parsed.layout) {
-    engine.error = QStringLiteral("The report layout %1: %2").arg(path, parsed.error);
+    // The reason first: the window shows the text in 99 characters.
+    engine.error = QStringLiteral("%1 (layout %2)").arg(parsed.error, QFileInfo(path).fileName());
     return 0;
   }
   if (engine.jobs.size() >= static_cast<size_t>(INT16_MAX)) {
