@@ -49,6 +49,7 @@ struct Records {
   std::vector<BankRecord> banks;
   std::vector<InvoiceRecord> invoices;
   std::vector<HistoryRecord> history;
+  std::vector<ReportRecord> reports;
 };
 
 template <typename Record>
@@ -60,14 +61,14 @@ std::vector<Record> ReadAll(int16_t (*start)(Record*, int16_t, int16_t),
   return all;
 }
 
-// Runs the store in directory while it lives (started, the five files reports read open).
+// Runs the store in directory while it lives (started, the six files the tests read open).
 class StoreRun {
  public:
   explicit StoreRun(const QString& directory) : previous_(std::filesystem::current_path()) {
     EXPECT_EQ(0, ::chdir(QFile::encodeName(directory).constData()));
     EXPECT_EQ(0, IOINIT());
     EXPECT_TRUE(OPENCAT() == 0 && OPENVEN() == 0 && OPENBNK() == 0 && OPENINV() == 0 &&
-                OPENHST() == 0);
+                OPENHST() == 0 && OPENRPT() == 0);
   }
   ~StoreRun() {
     IODEINIT();
@@ -83,6 +84,7 @@ class StoreRun {
     records.banks = ReadAll(STARTBNK, NEXTBNK);
     records.invoices = ReadAll(STARTINV, NEXTINV);
     records.history = ReadAll(STARTHST, NEXTHST);
+    records.reports = ReadAll(STARTRPT, NEXTRPT);
     return records;
   }
 

@@ -328,5 +328,39 @@ TEST_F(StandardReportsTest, PrintedPdfShowsTitleFiguresAndPages) {
   EXPECT_TRUE(text.contains(QRegularExpression("Page 1 of \\d+")));
 }
 
+// The demonstration set names each standard report: its layout is in the report directory the
+// settings name, runs with the formulas the definition asks for, and the definition's words
+// agree with the layout (the window asks for landscape paper from the description).
+TEST_F(StandardReportsTest, EveryDemoDefinitionRunsItsLayoutFromTheReportDirectory) {
+  QString reportDir;
+  for (const QString& line : FileText(DemoSet::Get().DataPath("VOR0300.INI")).split('\n')) {
+    if (line.startsWith("ReportDir")) reportDir = line.section('=', 1).trimmed();
+  }
+  ASSERT_FALSE(reportDir.isEmpty());
+  std::set<QString> layouts;
+  for (const ReportRecord& report : records().reports) {
+    const QString name = QString::fromLatin1(VOR_TEXT(report.name).c_str());
+    SCOPED_TRACE(name.toStdString());
+    const QString path =
+        QDir(reportDir).filePath(QString::fromLatin1(VOR_TEXT(report.fileName).c_str()) + ".RPT");
+    ASSERT_TRUE(QFile::exists(path)) << path.toStdString();
+    layouts.insert(path);
+    std::map<std::string, std::string> formulas;
+    for (const QString& word :
+         QString::fromLatin1(VOR_TEXT(report.formulas).c_str()).split(' ', Qt::SkipEmptyParts)) {
+      if (word == "STARTDATE") formulas["STARTDATE"] = DateFormula(kYear, 1, 1);
+      if (word == "ENDDATE") formulas["ENDDATE"] = DateFormula(kYear, kMonth, kDay);
+      if (word == "BANKNO") formulas["BANKNO"] = std::to_string(records().banks.front().bankId);
+    }
+    const ReportRun run = RunLayout(path, DemoSet::Get().directory(), formulas, out_.path());
+    EXPECT_TRUE(run.started) << run.error.toStdString();
+    const bool landscape = FileText(path).contains("\"landscape\"");
+    const QString description = QString::fromLatin1(VOR_TEXT(report.description).c_str()).toUpper();
+    EXPECT_EQ(landscape, description.contains("LANDSCAPE"));
+    EXPECT_EQ(path.endsWith("CATSUM.RPT"), description.contains("SUMMARIZE"));
+  }
+  EXPECT_EQ(6u, layouts.size());
+}
+
 }  // namespace
 }  // namespace vor::rpe::test
