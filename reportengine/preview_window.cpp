@@ -20,11 +20,17 @@ namespace {
 
 constexpr double kZooms[] = {0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 3.0};
 constexpr QSize kDefaultSize(900, 1000);
+constexpr double kPortraitZoom = 1.25;
+constexpr double kLandscapeZoom = 1.0;
 
 }  // namespace
 
 PreviewWindow::PreviewWindow(ReportTable table, const QString& title, const QRect& placement)
-    : QWidget(nullptr, Qt::Window), table_(std::move(table)), plan_(PlanPages(table_)) {
+    : QWidget(nullptr, Qt::Window),
+      table_(std::move(table)),
+      plan_(PlanPages(table_)),
+      // The whole width of the page in the default window, portrait or landscape.
+      zoom_(table_.landscape ? kLandscapeZoom : kPortraitZoom) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(title);
   setAccessibleName(title);

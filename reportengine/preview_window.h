@@ -55,7 +55,7 @@ class PreviewWindow : public QWidget {
   ReportTable table_;
   PagePlan plan_;
   int page_ = 0;
-  double zoom_ = 1.25;
+  double zoom_;
   QLabel* pageImage_ = nullptr;
   QLabel* pageText_ = nullptr;
   QComboBox* zoomBox_ = nullptr;

@@ -54,7 +54,22 @@ Qt::Alignment AlignmentOf(Alignment alignment) {
   return Qt::AlignLeft;
 }
 
-QString CsvField(const QString& text) {
+// A text a spreadsheet would take for a formula ("=HYPERLINK(...)" as a company name) is kept a
+// text by a leading apostrophe; numbers, negative ones included, stay as they are.
+QString Neutralized(const QString& text) {
+  if (text.isEmpty()) return text;
+  const QChar first = text.front();
+  bool number = false;
+  if (first == QLatin1Char('-')) text.toDouble(&number);
+  if (first == QLatin1Char('=') || first == QLatin1Char('+') || first == QLatin1Char('@') ||
+      first == QLatin1Char('\t') || first == QLatin1Char('\r') ||
+      (first == QLatin1Char('-') && !number))
+    return QLatin1Char('\'') + text;
+  return text;
+}
+
+QString CsvField(const QString& field) {
+  const QString text = Neutralized(field);
   if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
       !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
     return text;

@@ -43,7 +43,9 @@ QImage PageImage(const ReportTable& table, const PagePlan& plan, int page, doubl
 [[nodiscard]] QString WritePdf(const ReportTable& table, const QString& path);
 
 // Writes the headings and every line as CSV (UTF-8, CRLF, fields quoted where needed; amounts
-// without thousands separators; a group heading is a line of its own). Empty on success.
+// without thousands separators; a group heading is a line of its own; a text that begins like a
+// spreadsheet formula, "=", "+", "@" or "-" not before a number, gets a leading apostrophe).
+// Empty on success.
 [[nodiscard]] QString WriteCsv(const ReportTable& table, const QString& path);
 
 }  // namespace vor::rpe

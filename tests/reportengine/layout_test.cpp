@@ -8,6 +8,7 @@
 
 #include "reportengine/record_fields.h"
 #include "reportengine/report_builder.h"
+#include "reportengine/report_render.h"
 #include "reportengine_test_support.h"
 
 namespace vor::rpe::test {
@@ -253,6 +254,32 @@ TEST(BuilderTest, AmountsShowAsTheProgramShowsThem) {
   for (const auto& [amount, shown] : cases)
     EXPECT_EQ(QString::fromLatin1(shown), FormatAmount(amount)) << amount;
   EXPECT_EQ("1234567.89", FormatAmount(1234567.891, false));
+}
+
+TEST(CsvTest, QuotesWhatNeedsItAndKeepsFormulasTexts) {
+  ReportTable table;
+  table.columns = {{"Name, first", 10, Alignment::kLeft}, {"Amount", 10, Alignment::kRight}};
+  const std::pair<const char*, const char*> cells[] = {
+      {"Say \"Hi\" Ltd", "\"Say \"\"Hi\"\" Ltd\""},
+      {"=HYPERLINK(\"x\")", "\"'=HYPERLINK(\"\"x\"\")\""},
+      {"+1", "'+1"},
+      {"@SUM(A1)", "'@SUM(A1)"},
+      {"-dash", "'-dash"},
+      {"-1234.50", "-1234.50"},
+      {"plain", "plain"},
+  };
+  QString expected = "\"Name, first\",Amount\r\n";
+  for (const auto& [cell, written] : cells) {
+    ReportLine line;
+    line.cells = line.plainCells = {QString::fromUtf8(cell), "1.00"};
+    table.lines.push_back(line);
+    expected += QString::fromUtf8(written) + ",1.00\r\n";
+  }
+  QTemporaryDir dir;
+  const QString path = dir.filePath("out.csv");
+  ASSERT_EQ(QString(), WriteCsv(table, path));
+  EXPECT_EQ(expected, FileText(path));
+  EXPECT_NE(QString(), WriteCsv(table, dir.filePath("missing/out.csv")));
 }
 
 }  // namespace
