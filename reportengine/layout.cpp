@@ -134,7 +134,7 @@ class Parser {
           return Fail(here + QStringLiteral(": \"in\" takes a list of values"));
         if (!Formula(object.value("formula"), here, &condition.formula)) return false;
       } else if (condition.op == Condition::Op::kIn) {
-        if (!object.value("value").isArray())
+        if (!object.value("value").isArray() || object.value("value").toArray().isEmpty())
           return Fail(here + QStringLiteral(": \"in\" takes a list of values"));
         for (const QJsonValue& item : object.value("value").toArray()) {
           Value constant;
@@ -147,8 +147,21 @@ class Parser {
         condition.constants.push_back(constant);
       }
       if ((condition.op == Condition::Op::kSameYear || condition.op == Condition::Op::kSameMonth) &&
-          condition.field.type != FieldType::kDate)
+          (condition.field.type != FieldType::kDate ||
+           (!condition.formula.isEmpty() && !condition.formula.endsWith(QLatin1String("DATE")))))
         return Fail(here + QStringLiteral(": sameYear and sameMonth compare dates"));
+      // A text compares with texts only, a number, an amount or a date with numbers only.
+      const bool textField = condition.field.type == FieldType::kText;
+      const bool textFormula = condition.formula == QLatin1String("CATNAME") ||
+                               condition.formula == QLatin1String("VENNAME");
+      bool matches = condition.formula.isEmpty() || textFormula == textField;
+      for (const Value& constant : condition.constants)
+        matches = matches && constant.isText == textField;
+      if (!matches)
+        return Fail(QStringLiteral("%1 compares the %2 field \"%3\" with a %4")
+                        .arg(here, textField ? QStringLiteral("text") : QStringLiteral("number"),
+                             QLatin1String(condition.field.name),
+                             textField ? QStringLiteral("number") : QStringLiteral("text")));
       out->push_back(std::move(condition));
     }
     return true;
@@ -216,6 +229,13 @@ class Parser {
         !Text(object, "separator", &column->separator))
       return false;
     if (object.contains("runningBalance")) {
+      // One balance per report, carried over the records themselves.
+      if (layout_->splitRows)
+        return Fail(where + QStringLiteral(": a running balance needs one row per record"));
+      for (const Column& other : layout_->columns) {
+        if (other.running)
+          return Fail(where + QStringLiteral(": a report has one running balance"));
+      }
       RunningBalance running;
       if (!Running(object.value("runningBalance"), where, &running)) return false;
       column->fields.push_back(running.amount);
