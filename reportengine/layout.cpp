@@ -219,11 +219,31 @@ class Parser {
            Formula(object.value("startFormula"), where + " startFormula", &out->startFormula);
   }
 
+  bool Style(const QJsonObject& object, const QString& where, AmountStyle* out) {
+    if (!object.contains("amountStyle")) return true;
+    const QString style = object.value("amountStyle").toString();
+    if (style == "grouped") {
+      *out = AmountStyle::kGrouped;
+    } else if (style == "plain") {
+      *out = AmountStyle::kPlain;
+    } else if (style == "parentheses") {
+      *out = AmountStyle::kParentheses;
+    } else {
+      return Fail(QStringLiteral("%1 has the unknown amountStyle \"%2\"").arg(where, style));
+    }
+    return true;
+  }
+
   bool ReadColumn(const QJsonObject& object, const QString& where, Column* column) {
     if (!Known(object,
                {"heading", "field", "fields", "separator", "minus", "width", "align", "format",
-                "labels", "when", "total", "runningBalance"},
+                "dateFormat", "amountStyle", "labels", "when", "total", "runningBalance"},
                where))
+      return false;
+    column->dateFormat = layout_->dateFormat;
+    column->amountStyle = layout_->amountStyle;
+    if (!Text(object, "dateFormat", &column->dateFormat) ||
+        !Style(object, where, &column->amountStyle))
       return false;
     if (!Text(object, "heading", &column->heading) ||
         !Text(object, "separator", &column->separator))
@@ -309,12 +329,13 @@ class Parser {
     layout_ = layout;
     if (!Known(root,
                {"title", "subtitle", "orientation", "files", "rows", "where", "sort", "group",
-                "columns", "totalsWhere", "grandTotal", "dateFormat", "fontSize"},
+                "columns", "totalsWhere", "grandTotal", "dateFormat", "amountStyle", "fontSize"},
                QStringLiteral("the layout")))
       return false;
     if (!Text(root, "title", &layout->title) || !Text(root, "subtitle", &layout->subtitle) ||
         !Text(root, "grandTotal", &layout->grandTotal) ||
-        !Text(root, "dateFormat", &layout->dateFormat))
+        !Text(root, "dateFormat", &layout->dateFormat) ||
+        !Style(root, QStringLiteral("the layout"), &layout->amountStyle))
       return false;
     const QString orientation = root.value("orientation").toString(QStringLiteral("portrait"));
     if (orientation != "portrait" && orientation != "landscape")

@@ -42,6 +42,9 @@ struct Condition {
 };
 
 enum class CellFormat { kText, kNumber, kAmount, kDate };
+// How an amount is shown: "-1,234.56" (grouped), "-1234.56" (plain), "(1,234.56)" (parentheses).
+// A CSV file always gets the plain form.
+enum class AmountStyle { kGrouped, kPlain, kParentheses };
 enum class Alignment { kLeft, kRight, kCenter };
 
 // Where a running balance starts: the balance field of the record of another data file whose
@@ -64,7 +67,9 @@ struct Column {
   int width = 12;  // in average characters
   Alignment alignment = Alignment::kLeft;
   CellFormat format = CellFormat::kText;
-  std::vector<FieldInfo> fields;  // one, or several joined with separator
+  QString dateFormat;  // Qt date format of the column's dates; the layout's unless given
+  AmountStyle amountStyle = AmountStyle::kGrouped;  // the layout's unless given
+  std::vector<FieldInfo> fields;                    // one, or several joined with separator
   QString separator = QStringLiteral(" ");
   std::optional<FieldInfo> subtract;      // the cell is fields[0] - subtract
   QMap<QString, QString> labels;          // shown text per value text ("1" -> "Income")
@@ -100,6 +105,7 @@ struct Layout {
   std::vector<Condition> totalsWhere;  // rows counted in the totals; all when empty
   QString grandTotal;                  // the label of the grand total line; empty: none
   QString dateFormat = QStringLiteral("MM/dd/yyyy");
+  AmountStyle amountStyle = AmountStyle::kGrouped;
   double fontSize = 9;
 };
 

@@ -150,10 +150,18 @@ QString DateText(double dayNumber, const QString& format) {
   return QDate(year, month, day).toString(format);
 }
 
-QString Shown(const Value& value, CellFormat format, const QString& dateFormat, bool plain) {
+QString AmountText(double amount, AmountStyle style, bool plain) {
+  if (plain || style == AmountStyle::kPlain) return FormatAmount(amount, false);
+  if (style == AmountStyle::kParentheses && Cents(amount) < 0)
+    return QLatin1Char('(') + FormatAmount(-amount) + QLatin1Char(')');
+  return FormatAmount(amount);
+}
+
+QString Shown(const Value& value, CellFormat format, const QString& dateFormat, AmountStyle style,
+              bool plain) {
   switch (format) {
     case CellFormat::kAmount:
-      return value.isText ? value.text : FormatAmount(value.number, !plain);
+      return value.isText ? value.text : AmountText(value.number, style, plain);
     case CellFormat::kDate:
       return value.isText ? value.text : DateText(value.number, dateFormat);
     case CellFormat::kNumber:
@@ -236,8 +244,8 @@ class Builder {
       for (size_t c = 0; c < count; ++c) {
         const Column& column = layout_.columns[c];
         if (column.running) {
-          line.cells << FormatAmount(balances[n]);
-          line.plainCells << FormatAmount(balances[n], false);
+          line.cells << AmountText(balances[n], column.amountStyle, false);
+          line.plainCells << AmountText(balances[n], column.amountStyle, true);
           continue;
         }
         std::optional<Value> value = CellValue(column, row);
@@ -353,8 +361,11 @@ class Builder {
     if (column.fields.size() > 1) {
       QStringList parts;
       for (const FieldInfo& field : column.fields) {
+        const CellFormat format = field.type == FieldType::kDate     ? CellFormat::kDate
+                                  : field.type == FieldType::kAmount ? CellFormat::kAmount
+                                                                     : CellFormat::kText;
         const QString part =
-            Shown(reader_.Of(row, field), CellFormat::kText, layout_.dateFormat, false);
+            Shown(reader_.Of(row, field), format, column.dateFormat, column.amountStyle, false);
         if (!part.isEmpty()) parts << part;
       }
       Value joined;
@@ -372,7 +383,7 @@ class Builder {
       const QString key = KeyText(value);
       if (column.labels.contains(key)) return column.labels.value(key);
     }
-    return Shown(value, column.format, layout_.dateFormat, plain);
+    return Shown(value, column.format, column.dateFormat, column.amountStyle, plain);
   }
 
   void AddTotals(ReportTable* table, ReportLine::Kind kind, const std::vector<int64_t>& totals,
@@ -389,8 +400,8 @@ class Builder {
       QString shown, plain;
       if (column.total) {
         if (column.format == CellFormat::kAmount) {
-          shown = FormatAmount(static_cast<double>(totals[c]) / 100.0);
-          plain = FormatAmount(static_cast<double>(totals[c]) / 100.0, false);
+          shown = AmountText(static_cast<double>(totals[c]) / 100.0, column.amountStyle, false);
+          plain = AmountText(static_cast<double>(totals[c]) / 100.0, column.amountStyle, true);
         } else {
           shown = plain = QString::number(totals[c]);
         }

@@ -87,6 +87,9 @@ TEST(LayoutTest, RefusesEveryMistakeWithItsName) {
       {"unknown alignment",
        R"({"files":["CAT0300.DB"],"columns":[{"field":"name","align":"middle"}]})",
        "unknown alignment \"middle\""},
+      {"unknown amount style",
+       R"({"files":["CAT0300.DB"],"columns":[{"field":"monthlyBudget","amountStyle":"red"}]})",
+       "unknown amountStyle \"red\""},
       {"orientation",
        R"({"files":["CAT0300.DB"],"orientation":"wide","columns":[{"field":"name"}]})",
        "\"orientation\""},
@@ -268,6 +271,42 @@ TEST(BuilderTest, TestsOnFormulasNotGivenAreLeftOut) {
     ASSERT_TRUE(built.table);
     EXPECT_EQ(c.lines, Lines(*built.table));
   }
+}
+
+TEST(BuilderTest, ColumnsFormatDatesAndAmountsTheirOwnWay) {
+  const LayoutResult parsed = ParseLayout(R"({
+    "files": ["HST0300.DB"], "dateFormat": "d MMM yyyy", "amountStyle": "parentheses",
+    "columns": [
+      {"field": "itemDate"},
+      {"field": "itemDate", "dateFormat": "yyyy-MM-dd"},
+      {"fields": ["itemDate", "payeeName", "amount"], "separator": " / "},
+      {"field": "amount", "total": true},
+      {"field": "amount", "amountStyle": "plain"},
+      {"field": "amount", "amountStyle": "grouped", "minus": "amount"}
+    ],
+    "grandTotal": "All"})");
+  ASSERT_TRUE(parsed.layout) << parsed.error.toStdString();
+  HistoryRecord refund{};
+  refund.itemDate = Day(2026, 3, 5);
+  std::strcpy(refund.payeeName, "Refund");
+  refund.amount = -1234.5;
+  const std::vector<QByteArray> items = {
+      QByteArray(reinterpret_cast<const char*>(&refund), sizeof refund),
+      Item(Day(2026, 3, 6), 1, "Rent", 1000, {})};
+  const BuildResult built = BuildReport(*parsed.layout, {items}, {});
+  ASSERT_TRUE(built.table);
+  std::vector<QStringList> shown;
+  for (const ReportLine& line : built.table->lines) shown.push_back(line.cells);
+  const std::vector<QStringList> expected = {
+      {"5 Mar 2026", "2026-03-05", "5 Mar 2026 / Refund / (1,234.50)", "(1,234.50)", "-1234.50",
+       "0.00"},
+      {"6 Mar 2026", "2026-03-06", "6 Mar 2026 / Rent / 1,000.00", "1,000.00", "1000.00", "0.00"},
+      {"All", "", "", "(234.50)", "", ""},
+  };
+  EXPECT_EQ(expected, shown);
+  // The CSV form stays plain whatever the style.
+  EXPECT_EQ("-1234.50", built.table->lines[0].plainCells[3]);
+  EXPECT_EQ("-234.50", built.table->lines[2].plainCells[3]);
 }
 
 TEST(BuilderTest, AmountsShowAsTheProgramShowsThem) {

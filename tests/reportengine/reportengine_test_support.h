@@ -16,12 +16,18 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "demo_data.h"
 #include "reportengine/report_engine.h"
 #include "voriobt.h"
+
+// Failures show texts as texts.
+inline void PrintTo(const QString& text, std::ostream* out) {
+  *out << '"' << text.toStdString() << '"';
+}
 
 namespace vor::rpe::test {
 
