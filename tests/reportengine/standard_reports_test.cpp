@@ -108,7 +108,8 @@ TEST_F(StandardReportsTest, CheckRegisterCarriesTheBankBalanceThroughEveryItem) 
   int itemsSeen = 0;
   for (const BankRecord& bank : records().banks) {
     for (const Range& range : ranges) {
-      SCOPED_TRACE(testing::Message() << "bank " << bank.bankId << ", " << range.name);
+      SCOPED_TRACE(testing::Message()
+                   << "bank " << static_cast<int>(bank.bankId) << ", " << range.name);
       int16_t m, d, y;
       ASSERT_EQ(0, DATEDECODE(range.start, &m, &d, &y));
       const std::string start = DateFormula(y, m, d);
