@@ -218,5 +218,19 @@ TEST_F(EngineCallsTest, AnUnknownPrinterFailsTheRunWithItsName) {
   EXPECT_TRUE(ErrorText(job).contains("No Such Printer 42"));
 }
 
+// The engine stands apart from the program: it links Qt and SQLite, never the record store or a
+// library of the program, so loading it cannot start the store in the program's process.
+TEST(EngineLibraryTest, LinksNoLibraryOfTheProgram) {
+  const EngineLibrary library = LoadedEngineLibrary();
+  ASSERT_FALSE(library.path.empty());
+  bool sqlite = false;
+  for (const std::string& needed : library.needed) {
+    SCOPED_TRACE(needed);
+    EXPECT_NE(0u, needed.rfind("libvor", 0)) << "links a library of the program";
+    sqlite = sqlite || needed.rfind("libsqlite3", 0) == 0;
+  }
+  EXPECT_TRUE(sqlite);
+}
+
 }  // namespace
 }  // namespace vor::rpe::test

@@ -2,9 +2,7 @@
 // CSV, and closing with the engine.
 #include "reportengine/preview_window.h"
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <link.h>
 
 #include <QAction>
 #include <QApplication>
@@ -170,30 +168,11 @@ TEST_F(PreviewWindowTest, ClosingTheEngineClosesItsWindows) {
 }
 
 // The window that loaded the engine may release it while previews are open: the library is
-// marked to stay mapped (DF_1_NODELETE), so their code is still there.
+// marked to stay mapped, so their code is still there.
 TEST_F(PreviewWindowTest, TheLibraryStaysLoadedWhenReleased) {
-  Dl_info info{};
-  ASSERT_NE(0, dladdr(reinterpret_cast<void*>(&PEOpenEngine), &info));
-  const std::string library = info.dli_fname;
-  bool nodelete = false;
-  std::pair<const std::string*, bool*> search(&library, &nodelete);
-  dl_iterate_phdr(
-      [](dl_phdr_info* object, size_t, void* data) {
-        auto* found = static_cast<std::pair<const std::string*, bool*>*>(data);
-        if (object->dlpi_name == nullptr || *found->first != object->dlpi_name) return 0;
-        for (int n = 0; n < object->dlpi_phnum; ++n) {
-          if (object->dlpi_phdr[n].p_type != PT_DYNAMIC) continue;
-          const auto* entry =
-              reinterpret_cast<const ElfW(Dyn)*>(object->dlpi_addr + object->dlpi_phdr[n].p_vaddr);
-          for (; entry->d_tag != DT_NULL; ++entry) {
-            if (entry->d_tag == DT_FLAGS_1 && (entry->d_un.d_val & DF_1_NODELETE))
-              *found->second = true;
-          }
-        }
-        return 0;
-      },
-      &search);
-  EXPECT_TRUE(nodelete) << library;
+  const EngineLibrary library = LoadedEngineLibrary();
+  ASSERT_FALSE(library.path.empty());
+  EXPECT_TRUE(library.staysLoaded) << library.path;
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 // PDF output read back, and amounts in cents.
 #pragma once
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <link.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -30,6 +32,45 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 }
 
 namespace vor::rpe::test {
+
+// What the dynamic section of the loaded engine library says.
+struct EngineLibrary {
+  std::string path;
+  bool staysLoaded = false;         // DF_1_NODELETE: dlclose never unmaps it
+  std::vector<std::string> needed;  // the libraries it links (DT_NEEDED)
+};
+
+inline EngineLibrary LoadedEngineLibrary() {
+  EngineLibrary library;
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&PEOpenEngine), &info) == 0 || info.dli_fname == nullptr)
+    return library;
+  library.path = info.dli_fname;
+  dl_iterate_phdr(
+      [](dl_phdr_info* object, size_t, void* data) {
+        auto* found = static_cast<EngineLibrary*>(data);
+        if (object->dlpi_name == nullptr || found->path != object->dlpi_name) return 0;
+        for (int n = 0; n < object->dlpi_phnum; ++n) {
+          if (object->dlpi_phdr[n].p_type != PT_DYNAMIC) continue;
+          const auto* first =
+              reinterpret_cast<const ElfW(Dyn)*>(object->dlpi_addr + object->dlpi_phdr[n].p_vaddr);
+          const char* strings = nullptr;
+          for (const ElfW(Dyn)* entry = first; entry->d_tag != DT_NULL; ++entry) {
+            if (entry->d_tag == DT_FLAGS_1 && (entry->d_un.d_val & DF_1_NODELETE))
+              found->staysLoaded = true;
+            // The loader has already relocated the table's address.
+            if (entry->d_tag == DT_STRTAB)
+              strings = reinterpret_cast<const char*>(entry->d_un.d_ptr);
+          }
+          for (const ElfW(Dyn)* entry = first; strings && entry->d_tag != DT_NULL; ++entry) {
+            if (entry->d_tag == DT_NEEDED) found->needed.emplace_back(strings + entry->d_un.d_val);
+          }
+        }
+        return 0;
+      },
+      &library);
+  return library;
+}
 
 inline int64_t Cents(double amount) { return std::llround(amount * 100.0); }
 
