@@ -38,9 +38,30 @@ struct Job {
   QString title;
   QRect placement;
   int copies = 1;
-  QString printer;
+  QString printer;  // a printer's name, or empty for the default printer
+  QString pdfPath;  // printer setup chose a PDF file instead of a printer
   QString error;
 };
+
+// The three texts of the program's printer setup (the print utility's SETUPREPORT) are a printer's
+// name (or a PDF file's path), its kind ("CUPS" or "PDF") and its port ("LOCAL" or "FILE"); the
+// window passes them in that order as driver, printer and port. Texts in the classic order
+// (driver, printer name, port) are taken too.
+struct PrinterChoice {
+  QString printer;
+  QString pdfPath;
+};
+
+PrinterChoice ChoosePrinter(const QString& first, const QString& second, const QString& port) {
+  const auto is = [](const QString& text, const char* word) {
+    return text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+  };
+  if (is(second, "PDF") || (is(port, "FILE") && !is(first, "PDF"))) return {{}, first};
+  if (is(first, "PDF")) return {{}, second};
+  if (is(second, "CUPS")) return {first, {}};
+  if (is(first, "CUPS")) return {second, {}};
+  return {second.isEmpty() ? first : second, {}};
+}
 
 struct Engine {
   bool open = false;
@@ -104,6 +125,7 @@ QString RunOutput(Job& job, const ReportTable& table) {
   }
   const QByteArray pdf = qgetenv(kPdfVariable);
   if (!pdf.isEmpty()) return WritePdf(table, QFile::decodeName(pdf));
+  if (!job.pdfPath.isEmpty()) return WritePdf(table, job.pdfPath);
   if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
     return QStringLiteral("Printing needs the program's window system");
   QPrinter printer(QPrinter::HighResolution);
@@ -205,14 +227,17 @@ int16_t PEStartPrintJob(int16_t number, int16_t /*waitUntilDone*/) {
   return error.isEmpty() ? 1 : Fail(job, error);
 }
 
-int16_t PESelectPrinter(int16_t number, const char* /*driver*/, const char* printer,
-                        const char* /*port*/, void* mode) {
+int16_t PESelectPrinter(int16_t number, const char* driver, const char* printer, const char* port,
+                        void* mode) {
   Job* job = FindJob(number);
   if (!job) return 0;
-  const QString name = Decoded(printer).trimmed();
-  if (name.isEmpty()) return Fail(job, QStringLiteral("No printer was named"));
   if (mode != nullptr) return Fail(job, QStringLiteral("A device mode is not supported"));
-  job->printer = name;
+  const PrinterChoice choice =
+      ChoosePrinter(Decoded(driver).trimmed(), Decoded(printer).trimmed(), Decoded(port).trimmed());
+  if (choice.printer.isEmpty() && choice.pdfPath.isEmpty())
+    return Fail(job, QStringLiteral("No printer was named"));
+  job->printer = choice.printer;
+  job->pdfPath = choice.pdfPath;
   return 1;
 }
 

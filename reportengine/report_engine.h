@@ -49,8 +49,11 @@ VORRPE_EXPORT int16_t PEClosePrintJob(int16_t job);
  * cannot be read, a printer that fails): PEGetErrorText says which. */
 VORRPE_EXPORT int16_t PEStartPrintJob(int16_t job, int16_t waitUntilDone);
 
-/* Names the printer of later printer output. Only printer is used (a Qt printer name); driver and
- * port may be NULL or empty, mode must be NULL. 0 for an unknown job or an empty printer name. */
+/* Names the printer of later printer output with the three texts of the program's printer setup:
+ * the printer's name (or a PDF file's path), its kind ("CUPS" or "PDF") and its port ("LOCAL" or
+ * "FILE"), in that order; texts in the classic order (driver, printer name, port) are understood
+ * too. A "PDF" kind or a "FILE" port writes the report to that PDF file. mode must be NULL. 0 for
+ * an unknown job, a device mode, or no printer named. */
 VORRPE_EXPORT int16_t PESelectPrinter(int16_t job, const char *driver, const char *printer,
                                       const char *port, void *mode);
 

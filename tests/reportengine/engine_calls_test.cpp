@@ -207,15 +207,41 @@ TEST_F(EngineCallsTest, ReadsBesideTheRunningProgramAndChangesNothing) {
   EXPECT_TRUE(listed);
 }
 
-TEST_F(EngineCallsTest, AnUnknownPrinterFailsTheRunWithItsName) {
-  const int16_t job = Open("venlist");
-  ASSERT_NE(0, job);
-  ASSERT_NE(0, PEOutputToPrinter(job, 1));
-  ASSERT_NE(0, PESetNthFileName(
-                   job, 0, QFile::encodeName(DemoSet::Get().DataPath("VEN0300.DAT")).constData()));
-  ASSERT_NE(0, PESelectPrinter(job, "winspool", "No Such Printer 42", "LPT1:", nullptr));
-  EXPECT_EQ(0, PEStartPrintJob(job, 1));
-  EXPECT_TRUE(ErrorText(job).contains("No Such Printer 42"));
+// The texts of the program's printer setup, and the classic order: the printer they name is the
+// one the run goes to (a printer this machine lacks fails with its name), or the PDF file.
+TEST_F(EngineCallsTest, PrintsWhereThePrinterSetupChose) {
+  const QString pdf = dir_.filePath("chosen.pdf");
+  struct Case {
+    const char* name;
+    QString driver, printer, port;
+    const char* error;  // null: the PDF was written
+  };
+  const Case cases[] = {
+      {"setup: a printer", "Office LaserJet 42", "CUPS", "LOCAL", "Office LaserJet 42"},
+      {"setup: a PDF file", pdf, "PDF", "FILE", nullptr},
+      {"classic order", "winspool", "No Such Printer 42", "LPT1:", "No Such Printer 42"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(pdf);
+    const int16_t job = Open("venlist");
+    ASSERT_NE(0, job);
+    ASSERT_NE(0, PEOutputToPrinter(job, 1));
+    ASSERT_NE(
+        0, PESetNthFileName(job, 0,
+                            QFile::encodeName(DemoSet::Get().DataPath("VEN0300.DAT")).constData()));
+    ASSERT_NE(0, PESelectPrinter(job, c.driver.toUtf8().constData(), c.printer.toUtf8().constData(),
+                                 c.port.toUtf8().constData(), nullptr));
+    const int16_t started = PEStartPrintJob(job, 1);
+    if (c.error == nullptr) {
+      EXPECT_NE(0, started) << ErrorText(job).toStdString();
+      EXPECT_TRUE(PdfText(pdf).contains("Company List"));
+    } else {
+      EXPECT_EQ(0, started);
+      EXPECT_TRUE(ErrorText(job).contains(c.error)) << ErrorText(job).toStdString();
+    }
+    PEClosePrintJob(job);
+  }
 }
 
 // The engine stands apart from the program: it links Qt and SQLite, never the record store or a
