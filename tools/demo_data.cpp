@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "demo_layouts.h"
 #include "postings/periods.h"
 #include "profile.h"
 #include "voriobt.h"
@@ -36,6 +37,8 @@ namespace chrono = std::chrono;
 constexpr const char* kSettingsFileName = "VOR0300.INI";
 constexpr const char* kSettingsSection = "Orvana";
 constexpr const char* kBackupDirectoryName = "backup";
+// The report directory of a new demonstration directory, with the standard layouts in it.
+constexpr const char* kReportDirectoryName = "reports";
 // The store reads at most this many characters of FileDir and BackupDir; a longer path would be
 // cut.
 constexpr size_t kSettingsDirectoryLimit = 80;
@@ -553,17 +556,25 @@ struct ReportPlan {
   int16_t accessRequired;
 };
 
+// The six standard reports; their layouts (fileName + ".RPT") are the ones of reports/layouts/.
 constexpr ReportPlan kReports[] = {
     {"Category Summary", "CATSUM",
-     "Actual totals against budget by summary level; SUMMARIZE the categories first",
-     "STARTDATE ENDDATE", 0},
-    {"Check Register", "CHKREG", "Checks, transfers, withdrawals and deposits of one account",
+     "Budget against actual by category, this month and this year; LANDSCAPE; SUMMARIZE the "
+     "categories first",
+     "", 0},
+    {"Check Register", "CHKREG",
+     "Checks, transfers, withdrawals and deposits of one account, with "
+     "the running balance",
      "BANKNO STARTDATE ENDDATE", 3},
-    {"Company Payments", "VENPAY", "Every payment made to one company", "VENNAME", 1},
-    {"Tax Deductible", "TAXDED", "Tax deductible payments by category, printed LANDSCAPE",
-     "STARTDATE ENDDATE", 0},
-    {"Unpaid Bills", "UNPAID", "Bills on file by due date, with disputes", "ENDDATE",
-     kEnterBillsFunction},
+    {"Company Payments", "VENPAY", "Payments to each company over a date range",
+     "STARTDATE ENDDATE", 1},
+    {"Company List", "VENLIST", "Every company with its address, phone and contact; LANDSCAPE", "",
+     1},
+    {"Tax Deductible", "TAXDED",
+     "Tax deductible payments of the year of the ending date by category, printed LANDSCAPE",
+     "ENDDATE", 0},
+    {"Unpaid Bills", "UNPAID", "Bills due by a date, by due date, with disputes; LANDSCAPE",
+     "ENDDATE", kEnterBillsFunction},
 };
 
 // ---- Building the set ---------------------------------------------------------------------------
@@ -1210,11 +1221,12 @@ std::string Summary(const DataSet& set, const std::string& directory) {
 }
 
 // The settings a fresh demonstration directory starts with.
-bool WriteSettings(const fs::path& directory, const fs::path& backup, const Calendar& calendar,
-                   std::string* failure) {
+bool WriteSettings(const fs::path& directory, const fs::path& backup, const fs::path& reports,
+                   const Calendar& calendar, std::string* failure) {
   vor::store::Profile profile = vor::store::Profile::Parse("[Orvana]\n");
   profile.Set(kSettingsSection, "FileDir", directory.string());
   profile.Set(kSettingsSection, "BackupDir", backup.string());
+  profile.Set(kSettingsSection, "ReportDir", reports.string());
   profile.Set(kSettingsSection, "MultiUser", "0");
   profile.Set(kSettingsSection, "NoCategory", "1");
   profile.Set(kSettingsSection, "CheckMaxDays", std::to_string(kCheckMaxDays));
@@ -1222,6 +1234,24 @@ bool WriteSettings(const fs::path& directory, const fs::path& backup, const Cale
   if (profile.Save((directory / kSettingsFileName).string())) return true;
   *failure = "cannot write " + (directory / kSettingsFileName).string();
   return false;
+}
+
+// Writes each standard layout that reports does not hold yet; a layout the user changed stays.
+bool WriteLayouts(const fs::path& reports, std::string* failure) {
+  for (std::size_t n = 0; n < kDemoLayoutCount; ++n) {
+    const fs::path path = reports / kDemoLayouts[n].fileName;
+    std::error_code error;
+    if (fs::exists(path, error)) continue;
+    FILE* file = std::fopen(path.c_str(), "wx");
+    const std::size_t length = std::strlen(kDemoLayouts[n].text);
+    const bool written =
+        file != nullptr && std::fwrite(kDemoLayouts[n].text, 1, length, file) == length;
+    if ((file != nullptr && std::fclose(file) != 0) || !written) {
+      *failure = "cannot write " + path.string();
+      return false;
+    }
+  }
+  return true;
 }
 
 // Runs the store in the data directory for one job; the store is stopped and the hook and the
@@ -1353,6 +1383,7 @@ int WriteInto(const fs::path& directory, bool force, const std::optional<Calenda
               std::string* message) {
   std::error_code error;
   const fs::path backup = directory / kBackupDirectoryName;
+  const fs::path reports = directory / kReportDirectoryName;
 
   if (!calendar) {
     *message = "the day of the demonstration cannot be encoded";
@@ -1370,17 +1401,20 @@ int WriteInto(const fs::path& directory, bool force, const std::optional<Calenda
     return kDemoFailed;
   }
   if (!fs::exists(directory / kSettingsFileName)) {
-    if (backup.string().size() > kSettingsDirectoryLimit) {
-      *message = "the path " + backup.string() + " is longer than the " +
-                 std::to_string(kSettingsDirectoryLimit) + " characters the settings hold";
-      return kDemoFailed;
+    for (const fs::path& folder : {backup, reports}) {
+      if (folder.string().size() > kSettingsDirectoryLimit) {
+        *message = "the path " + folder.string() + " is longer than the " +
+                   std::to_string(kSettingsDirectoryLimit) + " characters the settings hold";
+        return kDemoFailed;
+      }
+      fs::create_directories(folder, error);
+      if (error) {
+        *message = "cannot create the directory " + folder.string();
+        return kDemoFailed;
+      }
     }
-    fs::create_directories(backup, error);
-    if (error) {
-      *message = "cannot create the directory " + backup.string();
-      return kDemoFailed;
-    }
-    if (!WriteSettings(directory, backup, *calendar, message)) return kDemoFailed;
+    if (!WriteLayouts(reports, message)) return kDemoFailed;
+    if (!WriteSettings(directory, backup, reports, *calendar, message)) return kDemoFailed;
   }
 
   StoreSession session;

@@ -28,7 +28,8 @@ inline constexpr int kDemoFailed = 1;   // a directory, the settings file or the
 inline constexpr int kDemoRefused = 2;  // the data files already held records and force was off
 
 // Makes directory (and its "backup" directory) when missing. When it holds no "VOR0300.INI", writes
-// one whose FileDir and BackupDir name those directories absolutely, with MultiUser 0, NoCategory
+// the standard report layouts missing from its "reports" directory into it, and a settings file
+// whose FileDir, BackupDir and ReportDir name those directories absolutely, with MultiUser 0, NoCategory
 // 1, CheckMaxDays 90 and LastRoll set to this month (zero-based), so that no roll is due at the
 // first start; an existing settings file is used as it stands. Then starts the store from that
 // directory, opens the eight files (creating missing ones) and writes the demonstration records,
