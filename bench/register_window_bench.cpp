@@ -12,7 +12,8 @@
 //     its grid holds the 300 uncleared items, and the same with the dialog shown and painted.
 // Goal: each under 50 ms at 1,000,000 items, and about the same after both steps (not growing with
 // the history before the span, nor with the cleared items). Each figure is the best and the median
-// of several runs. The grids must hold the items the collections give.
+// of several runs, with the first run (right after the window opened). The grids must hold the
+// items the collections give.
 //
 //   register_window_bench            1,000,000 items
 //   register_window_bench --small    100,000 items (a smoke run)
@@ -65,7 +66,8 @@ double Milliseconds(Clock::time_point begin) {
 struct Figure {
   double best = 0;
   double median = 0;
-  int rows = 0;  // the grid's rows after the last run
+  double first = 0;  // the first run: the one right after the window opened
+  int rows = 0;      // the grid's rows after the last run
 };
 
 // kRepeats runs of run, which returns the grid's rows.
@@ -77,6 +79,7 @@ Figure Time(const std::function<int()>& run) {
     figure.rows = run();
     times.push_back(Milliseconds(begin));
   }
+  figure.first = times.front();
   std::sort(times.begin(), times.end());
   figure.best = times.front();
   figure.median = times[times.size() / 2];
@@ -85,12 +88,12 @@ Figure Time(const std::function<int()>& run) {
 
 void Print(const char* what, const Figure& figure, bool withGoal) {
   if (withGoal) {
-    std::printf("  %-44s %6d %9.2f %9.2f %8.0f  %s\n", what, figure.rows, figure.best,
-                figure.median, kGoalMilliseconds,
+    std::printf("  %-44s %6d %9.2f %9.2f %9.2f %8.0f  %s\n", what, figure.rows, figure.best,
+                figure.median, figure.first, kGoalMilliseconds,
                 figure.median < kGoalMilliseconds ? "PASS" : "FAIL");
   } else {
-    std::printf("  %-44s %6d %9.2f %9.2f %8s\n", what, figure.rows, figure.best, figure.median,
-                "-");
+    std::printf("  %-44s %6d %9.2f %9.2f %9.2f %8s\n", what, figure.rows, figure.best,
+                figure.median, figure.first, "-");
   }
 }
 
@@ -231,7 +234,8 @@ int main(int argc, char** argv) {
       return 1;
     }
     const registerdata::History history(total);
-    std::printf("%-46s %6s %9s %9s %8s\n", "", "rows", "best ms", "median ms", "goal ms");
+    std::printf("%-46s %6s %9s %9s %9s %8s\n", "", "rows", "best ms", "median ms", "first ms",
+                "goal ms");
     Clock::time_point begin = Clock::now();
     ok = history.WriteNewestYear();
     const double firstBuild = Milliseconds(begin) / 1000;
