@@ -1,6 +1,7 @@
 // register_bench.cpp: the time the check register and the uncleared-items list take to collect
 // their items (register/register_items.h) among 1,000,000 history items of 20 accounts over ten
-// years, against the walks of the history file by key 0 that find the same items.
+// years (register_data_set.h), against the walks of the history file by key 0 that find the same
+// items.
 //
 // The history is grown in place in two bulk inserts, one transaction each: first the newest year
 // with the 30 days the register shows (about 108,000 items, 300 of account 1 uncleared, every
@@ -27,6 +28,7 @@
 #include "bench_support.h"
 #include "register/history_key.h"
 #include "register/register_items.h"
+#include "register_data_set.h"
 #include "voriobt.h"
 #include "window_bench_support.h"
 
@@ -35,52 +37,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRepeats = 3;
-constexpr int kAccounts = 20;
-constexpr int16_t kAccount = 1;
-constexpr int kUncleared = 300;
+using registerdata::kAccount;
+using registerdata::kSpanDays;
+using registerdata::kSpanStart;
+using registerdata::kUncleared;
 constexpr double kGoalMilliseconds = 50.0;
-constexpr DayNumber kFirstDay = 730120;  // the first day of the history
-constexpr int kYearDays = 365;
-constexpr int kSpanDays = 30;
-// Ten years, the last 30 days of which the register shows.
-constexpr int kHistoryDays = 10 * kYearDays + kSpanDays;
-constexpr DayNumber kSpanStart = kFirstDay + kHistoryDays - kSpanDays;
-constexpr int kTypes[] = {1, 2, 4, 5, 9};
-
-// The day of item i of total: in order over the history's days.
-DayNumber DayOf(int64_t i, int64_t total) {
-  return kFirstDay + static_cast<DayNumber>(i * kHistoryDays / total);
-}
-
-// The first item of total dated day or later.
-int64_t FirstItemOn(DayNumber day, int64_t total) {
-  int64_t i = (static_cast<int64_t>(day - kFirstDay) * total) / kHistoryDays;
-  while (i > 0 && DayOf(i - 1, total) >= day) --i;
-  while (i < total && DayOf(i, total) < day) ++i;
-  return i;
-}
-
-// Items [from, to) of total in one transaction: the accounts in turn, the five kinds of item in
-// turn within each account; cleared unless uncleared(i).
-bool WriteHistory(int64_t from, int64_t to, int64_t total,
-                  const std::function<bool(int64_t)>& uncleared) {
-  bool ok = LOCKHSTTBL() == 0;
-  for (int64_t i = from; ok && i < to; ++i) {
-    HistoryRecord item{};
-    item.itemDate = DayOf(i, total);
-    item.bankId = static_cast<int16_t>(1 + i % kAccounts);
-    item.itemType = static_cast<int16_t>(kTypes[(i / kAccounts) % 5]);
-    item.checkNumber = item.itemType <= 2 ? static_cast<int32_t>(i + 1) : 0;
-    item.sequence = static_cast<int16_t>(1 + (i / kAccounts / 5) % 99);
-    std::snprintf(item.payeeName, sizeof item.payeeName, "Payee %03d", static_cast<int>(i % 997));
-    item.amount = 10 + static_cast<double>(i % 100);
-    item.enteredDate = item.itemDate;
-    item.cleared = uncleared(i) ? 0 : 1;
-    item.changeCount = 1;
-    ok = WRITEHST(&item) == 0;
-  }
-  return UNLOCKHSTTBL() == 0 && ok;
-}
 
 double Milliseconds(Clock::time_point begin) {
   return std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
@@ -172,24 +133,17 @@ int main(int argc, char** argv) {
   }
   // The newest year and the span first; among its items of the account, kUncleared at an even
   // step stay uncleared.
-  const int64_t newest = FirstItemOn(kSpanStart - kYearDays, total);
-  const int64_t newestCount = total - newest;
-  const int64_t step = newestCount / kAccounts / kUncleared;
-  auto uncleared = [&](int64_t i) {
-    if (i < newest || i % kAccounts != kAccount - 1) return false;
-    const int64_t j = (i - newest) / kAccounts;  // the account's how-many-th item of the year
-    return j % step == 0 && j / step < kUncleared;
-  };
+  const registerdata::History history(total);
   std::printf("%-34s %-10s %6s %10s %12s\n", "history", "list", "items", "walk ms", "collect ms");
   Clock::time_point begin = Clock::now();
-  bool ok = WriteHistory(newest, total, total, uncleared);
+  bool ok = history.WriteNewestYear();
   const double firstBuild = Milliseconds(begin) / 1000;
   char label[64];
   std::snprintf(label, sizeof label, "1 year before, %lld items",
-                static_cast<long long>(newestCount));
+                static_cast<long long>(history.newestCount()));
   ok = ok && Measure(label);
   begin = Clock::now();
-  ok = ok && WriteHistory(0, newest, total, uncleared);
+  ok = ok && history.WriteOlderYears();
   const double secondBuild = Milliseconds(begin) / 1000;
   std::snprintf(label, sizeof label, "10 years before, %lld items", static_cast<long long>(total));
   ok = ok && Measure(label);
