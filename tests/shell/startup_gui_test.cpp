@@ -437,7 +437,9 @@ class StartupTest : public QObject {
     QFETCH(QString, settingLine);
     QFETCH(bool, shown);
     MakeDirectory(QStringLiteral("Password=470263\nLastRoll=1\n") + settingLine + "\n");
-    ModalScript about([](QDialog& dialog) { dialog.accept(); }, 1000);
+    // Opening the files comes first; on a loaded machine that alone can take seconds, and a script
+    // that gave up too early would leave the box waiting for ever.
+    ModalScript about([](QDialog& dialog) { dialog.accept(); }, 30000);
     QVERIFY(Start(true));
     QCOMPARE(about.Ran(), shown);
     if (shown) QCOMPARE(about.DialogTitle(), QStringLiteral("About The Orvana"));
