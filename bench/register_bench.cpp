@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "history_bench_support.h"
 #include "register/history_key.h"
 #include "register/register_items.h"
 #include "voriobt.h"
@@ -35,51 +36,20 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRepeats = 3;
-constexpr int kAccounts = 20;
+constexpr int kAccounts = benchsupport::kHistoryAccounts;
 constexpr int16_t kAccount = 1;
 constexpr int kUncleared = 300;
 constexpr double kGoalMilliseconds = 50.0;
-constexpr DayNumber kFirstDay = 730120;  // the first day of the history
-constexpr int kYearDays = 365;
-constexpr int kSpanDays = 30;
+constexpr int kYearDays = benchsupport::kYearDays;
+constexpr int kSpanDays = benchsupport::kRegisterSpanDays;
 // Ten years, the last 30 days of which the register shows.
-constexpr int kHistoryDays = 10 * kYearDays + kSpanDays;
-constexpr DayNumber kSpanStart = kFirstDay + kHistoryDays - kSpanDays;
-constexpr int kTypes[] = {1, 2, 4, 5, 9};
+constexpr DayNumber kSpanStart =
+    benchsupport::kHistoryFirstDay + benchsupport::kHistoryDays - kSpanDays;
 
-// The day of item i of total: in order over the history's days.
-DayNumber DayOf(int64_t i, int64_t total) {
-  return kFirstDay + static_cast<DayNumber>(i * kHistoryDays / total);
-}
+using benchsupport::WriteHistory;
 
-// The first item of total dated day or later.
 int64_t FirstItemOn(DayNumber day, int64_t total) {
-  int64_t i = (static_cast<int64_t>(day - kFirstDay) * total) / kHistoryDays;
-  while (i > 0 && DayOf(i - 1, total) >= day) --i;
-  while (i < total && DayOf(i, total) < day) ++i;
-  return i;
-}
-
-// Items [from, to) of total in one transaction: the accounts in turn, the five kinds of item in
-// turn within each account; cleared unless uncleared(i).
-bool WriteHistory(int64_t from, int64_t to, int64_t total,
-                  const std::function<bool(int64_t)>& uncleared) {
-  bool ok = LOCKHSTTBL() == 0;
-  for (int64_t i = from; ok && i < to; ++i) {
-    HistoryRecord item{};
-    item.itemDate = DayOf(i, total);
-    item.bankId = static_cast<int16_t>(1 + i % kAccounts);
-    item.itemType = static_cast<int16_t>(kTypes[(i / kAccounts) % 5]);
-    item.checkNumber = item.itemType <= 2 ? static_cast<int32_t>(i + 1) : 0;
-    item.sequence = static_cast<int16_t>(1 + (i / kAccounts / 5) % 99);
-    std::snprintf(item.payeeName, sizeof item.payeeName, "Payee %03d", static_cast<int>(i % 997));
-    item.amount = 10 + static_cast<double>(i % 100);
-    item.enteredDate = item.itemDate;
-    item.cleared = uncleared(i) ? 0 : 1;
-    item.changeCount = 1;
-    ok = WRITEHST(&item) == 0;
-  }
-  return UNLOCKHSTTBL() == 0 && ok;
+  return benchsupport::FirstHistoryItemOn(day, total);
 }
 
 double Milliseconds(Clock::time_point begin) {
