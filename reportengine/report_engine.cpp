@@ -217,7 +217,9 @@ int16_t PEStartPrintJob(int16_t number, int16_t /*waitUntilDone*/) {
     return Fail(job, QStringLiteral("No output was chosen for the report"));
   std::vector<std::vector<QByteArray>> files;
   for (size_t n = 0; n < job->paths.size(); ++n) {
-    DataRead read = ReadDataFile(job->paths[n], job->layout.fileKinds[n]);
+    // The rows' file gives only the records the report needs; the others are small.
+    const ReadFilter filter = n == 0 ? RowFileFilter(job->layout, job->formulas) : ReadFilter{};
+    DataRead read = ReadDataFile(job->paths[n], job->layout.fileKinds[n], filter);
     if (!read.error.isEmpty()) return Fail(job, read.error);
     files.push_back(std::move(read.records));
   }

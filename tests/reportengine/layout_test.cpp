@@ -273,6 +273,71 @@ TEST(BuilderTest, TestsOnFormulasNotGivenAreLeftOut) {
   }
 }
 
+// The records a run reads are only those the report needs: the check register built from them
+// (and from the key range their bound starts) is the one built from every record.
+TEST(BuilderTest, RecordsLeftUnreadChangeNoReport) {
+  QFile file(StandardLayout("chkreg"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const LayoutResult parsed = ParseLayout(file.readAll());
+  ASSERT_TRUE(parsed.layout);
+  std::vector<QByteArray> items;
+  for (int n = 0; n < 40; ++n) {
+    QByteArray item = Item(Day(2025, 11, 1) + n * 5, n % 3 == 0 ? 9 : 1, "Payee", 10 + n, {});
+    reinterpret_cast<HistoryRecord*>(item.data())->bankId = static_cast<int16_t>(1 + n % 2);
+    items.push_back(item);
+  }
+  BankRecord bank{};
+  bank.bankId = 1;
+  bank.balance = 500;
+  const std::vector<QByteArray> banks = {
+      QByteArray(reinterpret_cast<const char*>(&bank), sizeof bank)};
+  const auto formula = [](const char* name, const char* text) {
+    return std::make_pair(QString::fromLatin1(name), *ParseFormula(name, text).value);
+  };
+  struct Case {
+    const char* name;
+    Formulas formulas;
+    std::optional<int32_t> lowest;  // the bound on itemDate, when the range is bounded
+  };
+  const Case cases[] = {
+      {"range",
+       {formula("BANKNO", "1"), formula("STARTDATE", "Date(2026,1,1)"),
+        formula("ENDDATE", "Date(2026,2,28)")},
+       Day(2026, 1, 1)},
+      {"from a day on",
+       {formula("BANKNO", "1"), formula("STARTDATE", "Date(2026,3,3)")},
+       Day(2026, 3, 3)},
+      {"to a day", {formula("BANKNO", "1"), formula("ENDDATE", "Date(2026,1,1)")}, std::nullopt},
+      {"every item", {formula("BANKNO", "1")}, std::nullopt},
+  };
+  const FieldInfo itemDate = *FindField(DataFile::kHistory, "itemDate", false);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ReadFilter filter = RowFileFilter(*parsed.layout, c.formulas);
+    std::optional<int64_t> lowest;
+    for (const LowerBound& bound : filter.bounds) {
+      if (bound.offset == itemDate.offset && bound.size == itemDate.size) lowest = bound.lowest;
+    }
+    ASSERT_EQ(c.lowest.has_value(), lowest.has_value());
+    // The bound may start a day early, never late.
+    if (c.lowest) {
+      EXPECT_TRUE(*lowest <= *c.lowest && *lowest >= *c.lowest - 1) << *lowest;
+    }
+    std::vector<QByteArray> kept;
+    for (const QByteArray& item : items) {
+      const bool inRange =
+          !lowest || reinterpret_cast<const HistoryRecord*>(item.constData())->itemDate >= *lowest;
+      if (inRange && filter.keeps(item.constData())) kept.push_back(item);
+    }
+    EXPECT_LT(kept.size(), items.size());
+    const BuildResult all = BuildReport(*parsed.layout, {items, banks}, c.formulas);
+    const BuildResult some = BuildReport(*parsed.layout, {kept, banks}, c.formulas);
+    ASSERT_TRUE(all.table && some.table);
+    EXPECT_GT(all.table->detailCount, 0);
+    EXPECT_EQ(Lines(*all.table), Lines(*some.table));
+  }
+}
+
 TEST(BuilderTest, ColumnsFormatDatesAndAmountsTheirOwnWay) {
   const LayoutResult parsed = ParseLayout(R"({
     "files": ["HST0300.DB"], "dateFormat": "d MMM yyyy", "amountStyle": "parentheses",

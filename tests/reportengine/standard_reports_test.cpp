@@ -207,9 +207,10 @@ TEST_F(StandardReportsTest, PaymentsByCompanyTotalEachCompanysPaymentsInTheRange
 
   // One company picked: only its payments.
   const QString one = byCompany.begin()->first;
-  const ReportRun picked = RunStandard("venpay", {{"STARTDATE", startText},
-                                                  {"ENDDATE", endText},
-                                                  {"VENNAME", "\"" + one.toStdString() + "\""}});
+  const ReportRun picked =
+      RunStandard("venpay", {{"STARTDATE", startText},
+                             {"ENDDATE", endText},
+                             {"VENNAME", QStringLiteral("\"%1\"").arg(one).toStdString()}});
   const std::vector<QStringList> body = Body(picked);
   ASSERT_FALSE(body.empty());
   EXPECT_EQ(QStringList{one}, body.front());
