@@ -173,8 +173,10 @@ int16_t PEOpenPrintJob(const char* layoutPath) {
   const QString path = Decoded(layoutPath);
   QFile file(path);
   if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
-    engine.error =
-        QStringLiteral("The report layout %1 cannot be read").arg(QFileInfo(path).fileName());
+    // Qt's reason says which: no such file, or no permission to read it.
+    engine.error = QStringLiteral("The report layout %1 cannot be read (%2)")
+                       .arg(QFileInfo(path).fileName(),
+                            path.isEmpty() ? QStringLiteral("no path") : file.errorString());
     return 0;
   }
   if (file.size() > kMaxLayoutBytes) {

@@ -338,6 +338,62 @@ TEST(BuilderTest, RecordsLeftUnreadChangeNoReport) {
   }
 }
 
+// A formula value is a value: quotes, commas, braces or a formula's own text in it select the
+// records of exactly that name, and neither the tests nor the titles read it as anything else.
+TEST(BuilderTest, FormulaValuesAreOnlyData) {
+  const LayoutResult parsed = ParseLayout(R"({
+    "title": "Paid to {VENNAME}",
+    "subtitle": "{VENNAME} to {ENDDATE}",
+    "files": ["HST0300.DB"],
+    "where": [{"field": "payeeName", "formula": "VENNAME"},
+              {"field": "itemDate", "op": "<=", "formula": "ENDDATE"}],
+    "columns": [{"field": "payeeName"}, {"field": "amount", "total": true}],
+    "grandTotal": "Total"})");
+  ASSERT_TRUE(parsed.layout);
+  const std::vector<QByteArray> items = {
+      Item(Day(2026, 1, 1), 1, "Acme, \"Inc\"", 1, {}),
+      Item(Day(2026, 1, 2), 1, "{ENDDATE}", 2, {}),
+      Item(Day(2026, 1, 3), 1, "Date(2026,1,1)", 4, {}),
+      Item(Day(2026, 1, 4), 1, "Beta", 8, {}),
+  };
+  const Value end = *ParseFormula("ENDDATE", "Date(2026,1,31)").value;
+  struct Case {
+    const char* text;     // as the window passes it
+    const char* name;     // what the titles show
+    const char* matches;  // the one payee selected; nullptr: none
+  };
+  const Case cases[] = {
+      {R"x("Acme, "Inc"")x", R"x(Acme, "Inc")x", R"x(Acme, "Inc")x"},
+      {R"x("{ENDDATE}")x", "{ENDDATE}", "{ENDDATE}"},
+      {R"x("Date(2026,1,1)")x", "Date(2026,1,1)", "Date(2026,1,1)"},
+      {R"x("Beta" OR "Acme, "Inc"")x", R"x(Beta" OR "Acme, "Inc")x", nullptr},
+      {R"x("Beta", "x")x", R"x(Beta", "x)x", nullptr},
+      {R"x("*")x", "*", nullptr},
+      {R"x("")x", "", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const FormulaResult value = ParseFormula("VENNAME", c.text);
+    ASSERT_TRUE(value.value) << value.error.toStdString();
+    const BuildResult built =
+        BuildReport(*parsed.layout, {items}, {{"VENNAME", *value.value}, {"ENDDATE", end}});
+    ASSERT_TRUE(built.table);
+    EXPECT_EQ(QStringLiteral("Paid to %1").arg(c.name), built.table->title);
+    EXPECT_EQ(QStringLiteral("%1 to 01/31/2026").arg(c.name), built.table->subtitle);
+    std::vector<QStringList> expected;
+    if (c.matches) {
+      for (const QByteArray& item : items) {
+        const auto* record = reinterpret_cast<const HistoryRecord*>(item.constData());
+        if (std::strcmp(record->payeeName, c.matches) == 0)
+          expected.push_back({c.matches, FormatAmount(record->amount, false)});
+      }
+      ASSERT_EQ(1u, expected.size());
+    }
+    expected.push_back({"Total", c.matches ? expected.front().value(1) : FormatAmount(0, false)});
+    EXPECT_EQ(expected, Lines(*built.table));
+  }
+}
+
 TEST(BuilderTest, ColumnsFormatDatesAndAmountsTheirOwnWay) {
   const LayoutResult parsed = ParseLayout(R"({
     "files": ["HST0300.DB"], "dateFormat": "d MMM yyyy", "amountStyle": "parentheses",
