@@ -37,23 +37,29 @@ inline int64_t FirstItemOn(DayNumber day, int64_t total) {
   return i;
 }
 
+// Item i of total: the accounts in turn, the five kinds of item in turn within each account.
+inline HistoryRecord HistoryItem(int64_t i, int64_t total, bool uncleared) {
+  HistoryRecord item{};
+  item.itemDate = DayOf(i, total);
+  item.bankId = static_cast<int16_t>(1 + i % kAccounts);
+  item.itemType = static_cast<int16_t>(kTypes[(i / kAccounts) % 5]);
+  item.checkNumber = item.itemType <= 2 ? static_cast<int32_t>(i + 1) : 0;
+  item.sequence = static_cast<int16_t>(1 + (i / kAccounts / 5) % 99);
+  std::snprintf(item.payeeName, sizeof item.payeeName, "Payee %03d", static_cast<int>(i % 997));
+  item.amount = 10 + static_cast<double>(i % 100);
+  item.enteredDate = item.itemDate;
+  item.cleared = uncleared ? 0 : 1;
+  item.changeCount = 1;
+  return item;
+}
+
 // Items [from, to) of total in one transaction: the accounts in turn, the five kinds of item in
 // turn within each account; cleared unless uncleared(i).
 inline bool WriteHistory(int64_t from, int64_t to, int64_t total,
                          const std::function<bool(int64_t)>& uncleared) {
   bool ok = LOCKHSTTBL() == 0;
   for (int64_t i = from; ok && i < to; ++i) {
-    HistoryRecord item{};
-    item.itemDate = DayOf(i, total);
-    item.bankId = static_cast<int16_t>(1 + i % kAccounts);
-    item.itemType = static_cast<int16_t>(kTypes[(i / kAccounts) % 5]);
-    item.checkNumber = item.itemType <= 2 ? static_cast<int32_t>(i + 1) : 0;
-    item.sequence = static_cast<int16_t>(1 + (i / kAccounts / 5) % 99);
-    std::snprintf(item.payeeName, sizeof item.payeeName, "Payee %03d", static_cast<int>(i % 997));
-    item.amount = 10 + static_cast<double>(i % 100);
-    item.enteredDate = item.itemDate;
-    item.cleared = uncleared(i) ? 0 : 1;
-    item.changeCount = 1;
+    HistoryRecord item = HistoryItem(i, total, uncleared(i));
     ok = WRITEHST(&item) == 0;
   }
   return UNLOCKHSTTBL() == 0 && ok;

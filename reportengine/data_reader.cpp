@@ -4,7 +4,9 @@
 #include <sqlite3.h>
 
 #include <QFileInfo>
+#include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace vor::rpe {
 namespace {
@@ -38,6 +40,59 @@ QByteArray ReadOnlyUri(const QString& path) {
   return uri + "?mode=ro";
 }
 
+// The file description the store keeps in vor_file ("description"): a 16-byte header, then a
+// 16-byte block per key segment (position from 1, length, flags, extended type at byte 10).
+constexpr size_t kDescriptionHeader = 16;
+constexpr size_t kDescriptionSegment = 16;
+constexpr uint16_t kExtendedTypeFlag = 0x0100;
+constexpr uint8_t kIntegerType = 1;
+
+uint16_t Read16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+
+// The store orders key 0 by the bytes of its encoding: a whole number big-endian with its sign
+// bit flipped. The encoding of lowest as the first segment of size bytes.
+QByteArray KeyBytes(int64_t lowest, size_t size) {
+  const unsigned bits = static_cast<unsigned>(8 * size);
+  const int64_t smallest = -(int64_t{1} << (bits - 1));
+  const int64_t largest = (int64_t{1} << (bits - 1)) - 1;
+  const uint64_t biased =
+      static_cast<uint64_t>(std::clamp(lowest, smallest, largest)) ^ (uint64_t{1} << (bits - 1));
+  QByteArray bytes;
+  for (int shift = static_cast<int>(bits) - 8; shift >= 0; shift -= 8)
+    bytes.append(static_cast<char>((biased >> shift) & 0xff));
+  return bytes;
+}
+
+Statement Prepare(sqlite3* db, const char* sql);
+
+// The bound that starts key 0 of the file, when its description says key 0 begins with a whole
+// number in one of the bounds' fields; nullopt reads the whole file.
+std::optional<QByteArray> KeyStart(sqlite3* db, const std::vector<LowerBound>& bounds) {
+  if (bounds.empty()) return std::nullopt;
+  Statement description = Prepare(db, "SELECT value FROM vor_file WHERE name = 'description'");
+  if (!description || sqlite3_step(description.get()) != SQLITE_ROW) return std::nullopt;
+  const auto* block = static_cast<const unsigned char*>(sqlite3_column_blob(description.get(), 0));
+  const auto length = static_cast<size_t>(sqlite3_column_bytes(description.get(), 0));
+  if (block == nullptr || length < kDescriptionHeader + kDescriptionSegment) return std::nullopt;
+  const unsigned char* segment = block + kDescriptionHeader;
+  const uint16_t position = Read16(segment);
+  const uint16_t size = Read16(segment + 2);
+  const uint16_t flags = Read16(segment + 4);
+  if (!(flags & kExtendedTypeFlag) || segment[10] != kIntegerType || position == 0)
+    return std::nullopt;
+  std::optional<QByteArray> start;
+  int64_t highest = 0;
+  for (const LowerBound& bound : bounds) {
+    if (bound.offset + 1 != position || bound.size != size || size == 0 || size > 8) continue;
+    // Several bounds on the field all hold: the highest is the range's start.
+    if (!start || bound.lowest > highest) {
+      highest = bound.lowest;
+      start = KeyBytes(bound.lowest, size);
+    }
+  }
+  return start;
+}
+
 Statement Prepare(sqlite3* db, const char* sql) {
   sqlite3_stmt* raw = nullptr;
   if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) return nullptr;
@@ -46,7 +101,7 @@ Statement Prepare(sqlite3* db, const char* sql) {
 
 }  // namespace
 
-DataRead ReadDataFile(const QString& path, DataFile file) {
+DataRead ReadDataFile(const QString& path, DataFile file, const ReadFilter& filter) {
   DataRead result;
   // The file's name first: the window shows the text in 99 characters.
   const QString shown = QFileInfo(path).fileName();
@@ -85,14 +140,20 @@ DataRead ReadDataFile(const QString& path, DataFile file) {
                  sqlite3_column_bytes(format.get(), 0)) != kStoreFormat)
     return fail("is not a data file of this program");
   format.reset();
-  Statement rows = Prepare(db.get(), "SELECT data FROM records ORDER BY k0");
+  const std::optional<QByteArray> start = KeyStart(db.get(), filter.bounds);
+  Statement rows = Prepare(db.get(), start ? "SELECT data FROM records WHERE k0 >= ?1 ORDER BY k0"
+                                           : "SELECT data FROM records ORDER BY k0");
   if (!rows) return fail("is not a data file of this program");
+  if (start)
+    sqlite3_bind_blob(rows.get(), 1, start->constData(), static_cast<int>(start->size()),
+                      SQLITE_TRANSIENT);
   const int length = static_cast<int>(RecordLength(file));
   int rc;
   while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
     if (sqlite3_column_bytes(rows.get(), 0) != length) return fail("holds records of another kind");
-    result.records.emplace_back(static_cast<const char*>(sqlite3_column_blob(rows.get(), 0)),
-                                length);
+    const auto* record = static_cast<const char*>(sqlite3_column_blob(rows.get(), 0));
+    if (filter.keeps && !filter.keeps(record)) continue;
+    result.records.emplace_back(record, length);
   }
   if (rc != SQLITE_DONE) return fail("cannot be read");
   rows.reset();

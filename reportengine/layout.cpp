@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <algorithm>
 
 namespace vor::rpe {
 namespace {
@@ -27,15 +28,38 @@ constexpr OpName kOps[] = {
     {"sameMonth", Condition::Op::kSameMonth},
 };
 
+// A place in a text, both counted from 1: the column in bytes.
+struct TextPlace {
+  int line = 1;
+  int column = 1;
+};
+
+// Where the byte at offset sits (the parser's offset may point just past the text's end).
+TextPlace PlaceOf(const QByteArray& text, qsizetype offset) {
+  TextPlace place;
+  const qsizetype end = std::clamp<qsizetype>(offset, 0, text.size());
+  for (qsizetype n = 0; n < end; ++n) {
+    if (text[n] == '\n') {
+      ++place.line;
+      place.column = 1;
+    } else {
+      ++place.column;
+    }
+  }
+  return place;
+}
+
 class Parser {
  public:
   LayoutResult Parse(const QByteArray& json) {
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
-      return {std::nullopt, QStringLiteral("The layout is not valid JSON (%1 at byte %2)")
+      const TextPlace place = PlaceOf(json, parseError.offset);
+      return {std::nullopt, QStringLiteral("The layout is not valid JSON: %1 at line %2, column %3")
                                 .arg(parseError.errorString())
-                                .arg(parseError.offset)};
+                                .arg(place.line)
+                                .arg(place.column)};
     }
     if (!document.isObject())
       return {std::nullopt, QStringLiteral("The layout is not a JSON object")};

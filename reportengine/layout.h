@@ -115,7 +115,8 @@ struct LayoutResult {
 };
 
 // Reads a layout from its JSON text. Every name is checked: an unknown key's value, data file,
-// field, operator, format or formula gives an error naming it, and no layout.
+// field, operator, format or formula gives an error naming it, and no layout; a text that is not
+// JSON gives the line and column (from 1) where the JSON parser stopped.
 [[nodiscard]] LayoutResult ParseLayout(const QByteArray& json);
 
 // The formula names a layout may use.

@@ -205,6 +205,11 @@ std::optional<FieldInfo> FindField(DataFile file, const QString& name, bool spli
   return std::nullopt;
 }
 
+std::vector<FieldInfo> RecordFields(DataFile file) {
+  const FileInfo& info = Info(file);
+  return std::vector<FieldInfo>(info.fields, info.fields + info.fieldCount);
+}
+
 // QDate counts on the proleptic Gregorian calendar, as the store's day numbers do.
 int32_t DayNumberOf(int year, int month, int day) {
   const QDate date(year, month, day);

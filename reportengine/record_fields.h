@@ -34,6 +34,9 @@ size_t RecordLength(DataFile file);
 // nullopt for any other name.
 std::optional<FieldInfo> FindField(DataFile file, const QString& name, bool splits);
 
+// Every named field of the file's records (the split fields not among them), in record order.
+std::vector<FieldInfo> RecordFields(DataFile file);
+
 // Where the four category splits sit in an invoice or history record; 0 for the other files.
 size_t SplitsOffset(DataFile file);
 inline constexpr int kSplitSlots = 4;

@@ -96,13 +96,17 @@ bool DateParts(double dayNumber, int* year, int* month) {
 // nullopt: the test is left out (its formula was not given).
 std::optional<bool> Passes(const Condition& condition, const Value& value,
                            const Formulas& formulas) {
-  std::vector<Value> against = condition.constants;
+  // The values are looked at where they are: the test runs for every record of a file.
+  const Value* against = condition.constants.data();
+  size_t count = condition.constants.size();
   if (!condition.formula.isEmpty()) {
-    if (!formulas.contains(condition.formula)) return std::nullopt;
-    against = {formulas.value(condition.formula)};
+    const auto given = formulas.constFind(condition.formula);
+    if (given == formulas.cend()) return std::nullopt;
+    against = &given.value();
+    count = 1;
   }
   using Op = Condition::Op;
-  const Value& first = against.front();
+  const Value& first = *against;
   switch (condition.op) {
     case Op::kEqual:
       return Compare(value, first) == 0;
@@ -117,7 +121,7 @@ std::optional<bool> Passes(const Condition& condition, const Value& value,
     case Op::kGreaterOrEqual:
       return Compare(value, first) >= 0;
     case Op::kIn:
-      return std::any_of(against.begin(), against.end(),
+      return std::any_of(against, against + count,
                          [&](const Value& one) { return Compare(value, one) == 0; });
     case Op::kSameYear:
     case Op::kSameMonth: {
@@ -421,7 +425,93 @@ class Builder {
   QString error_;
 };
 
+// The lowest value conditions give the field: the highest of the bounds of its tests "=", ">"
+// and ">=" against a number (a formula value the run was given or a constant). nullopt when no
+// test bounds it.
+std::optional<int64_t> LowestOf(const std::vector<Condition>& conditions, const FieldInfo& field,
+                                const Formulas& formulas) {
+  std::optional<int64_t> lowest;
+  for (const Condition& condition : conditions) {
+    if (condition.field.offset != field.offset || condition.field.size != field.size ||
+        IsSplitField(condition.field) != IsSplitField(field))
+      continue;
+    using Op = Condition::Op;
+    if (condition.op != Op::kEqual && condition.op != Op::kGreater &&
+        condition.op != Op::kGreaterOrEqual)
+      continue;
+    Value against;
+    if (!condition.formula.isEmpty()) {
+      if (!formulas.contains(condition.formula)) continue;
+      against = formulas.value(condition.formula);
+    } else if (condition.constants.size() == 1) {
+      against = condition.constants.front();
+    } else {
+      continue;
+    }
+    if (against.isText) continue;
+    // Compare() rounds to the cent: a field value passes from just below the number on.
+    const auto bound = static_cast<int64_t>(std::floor(against.number - 0.005));
+    if (!lowest || bound > *lowest) lowest = bound;
+  }
+  return lowest;
+}
+
 }  // namespace
+
+ReadFilter RowFileFilter(const Layout& layout, const Formulas& formulas) {
+  // The running balances the report can build (a key formula given): each needs the records of
+  // its key, from its start date on when the run gives one.
+  std::vector<RunningBalance> runnings;
+  for (const Column& column : layout.columns) {
+    if (column.running && formulas.contains(column.running->keyFormula))
+      runnings.push_back(*column.running);
+  }
+  const size_t length = RecordLength(layout.rowFile);
+  ReadFilter filter;
+  filter.keeps = [layout, formulas, runnings, length](const char* bytes) {
+    const QByteArray record = QByteArray::fromRawData(bytes, static_cast<qsizetype>(length));
+    const Reader reader(layout.rowFile);
+    if (layout.splitRows) {
+      for (const int slot : reader.UsedSplits(record)) {
+        if (PassesAll(layout.where, reader, Row{&record, slot}, formulas)) return true;
+      }
+    } else if (PassesAll(layout.where, reader, Row{&record, -1}, formulas)) {
+      return true;
+    }
+    const Row whole{&record, -1};
+    for (const RunningBalance& running : runnings) {
+      if (Compare(reader.Of(whole, running.rowKey), formulas.value(running.keyFormula)) != 0)
+        continue;
+      if (formulas.contains(running.startFormula) &&
+          Compare(reader.Of(whole, running.rowDate), formulas.value(running.startFormula)) < 0)
+        continue;
+      return true;
+    }
+    return false;
+  };
+  // A bound on a whole-number field of the record (not of a split) holds for every kept record
+  // when both the rows and each running balance are bounded on it.
+  const std::vector<FieldInfo> candidates = RecordFields(layout.rowFile);
+  for (const FieldInfo& field : candidates) {
+    if (field.type != FieldType::kDate && field.type != FieldType::kInteger) continue;
+    std::optional<int64_t> lowest = LowestOf(layout.where, field, formulas);
+    for (const RunningBalance& running : runnings) {
+      if (!lowest) break;
+      const bool bounded =
+          running.rowDate.offset == field.offset && running.rowDate.size == field.size &&
+          formulas.contains(running.startFormula) && !formulas.value(running.startFormula).isText;
+      if (!bounded) {
+        lowest.reset();
+        break;
+      }
+      const auto start =
+          static_cast<int64_t>(std::floor(formulas.value(running.startFormula).number - 0.005));
+      lowest = std::min(*lowest, start);
+    }
+    if (lowest) filter.bounds.push_back({field.offset, field.size, *lowest});
+  }
+  return filter;
+}
 
 BuildResult BuildReport(const Layout& layout, const std::vector<std::vector<QByteArray>>& files,
                         const Formulas& formulas) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "data_reader.h"
 #include "layout.h"
 
 namespace vor::rpe {
@@ -62,6 +63,12 @@ struct BuildResult {
 [[nodiscard]] BuildResult BuildReport(const Layout& layout,
                                       const std::vector<std::vector<QByteArray>>& files,
                                       const Formulas& formulas);
+
+// The records of the layout's first data file the report needs: the rows the "where" tests may
+// select and the records a running balance is taken back over, with the lowest values of the
+// whole-number fields every one of them has (a date from STARTDATE on). Building the report from
+// just these records gives the report built from all of them.
+[[nodiscard]] ReadFilter RowFileFilter(const Layout& layout, const Formulas& formulas);
 
 // An amount as the program shows it: two decimals, thousands separated by commas, "-" before a
 // negative one; thousandsSeparators off gives the plain form for CSV files.

@@ -173,8 +173,10 @@ int16_t PEOpenPrintJob(const char* layoutPath) {
   const QString path = Decoded(layoutPath);
   QFile file(path);
   if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
-    engine.error =
-        QStringLiteral("The report layout %1 cannot be read").arg(QFileInfo(path).fileName());
+    // Qt's reason says which: no such file, or no permission to read it.
+    engine.error = QStringLiteral("The report layout %1 cannot be read (%2)")
+                       .arg(QFileInfo(path).fileName(),
+                            path.isEmpty() ? QStringLiteral("no path") : file.errorString());
     return 0;
   }
   if (file.size() > kMaxLayoutBytes) {
@@ -217,7 +219,9 @@ int16_t PEStartPrintJob(int16_t number, int16_t /*waitUntilDone*/) {
     return Fail(job, QStringLiteral("No output was chosen for the report"));
   std::vector<std::vector<QByteArray>> files;
   for (size_t n = 0; n < job->paths.size(); ++n) {
-    DataRead read = ReadDataFile(job->paths[n], job->layout.fileKinds[n]);
+    // The rows' file gives only the records the report needs; the others are small.
+    const ReadFilter filter = n == 0 ? RowFileFilter(job->layout, job->formulas) : ReadFilter{};
+    DataRead read = ReadDataFile(job->paths[n], job->layout.fileKinds[n], filter);
     if (!read.error.isEmpty()) return Fail(job, read.error);
     files.push_back(std::move(read.records));
   }

@@ -150,8 +150,11 @@ void PaintPage(QPainter& painter, const ReportTable& table, const PagePlan& plan
   y += 0.5 * line;
 
   const auto [first, end] = plan.pages[static_cast<size_t>(page)];
-  if (table.lines.empty())
-    text(kMargin, y, width, QStringLiteral("No records"), Qt::AlignLeft, normal);
+  // A selection that found nothing says so above its totals, rather than leaving the page blank.
+  if (table.detailCount == 0 && page == 0) {
+    text(kMargin, y, width, QLatin1String(kNoItemsText), Qt::AlignLeft, normal);
+    y += line;
+  }
   for (size_t n = first; n < end; ++n) {
     const ReportLine& reportLine = table.lines[n];
     if (reportLine.kind == ReportLine::Kind::kGroupHeading) {

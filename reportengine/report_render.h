@@ -24,11 +24,15 @@ struct PagePlan {
   std::vector<std::pair<size_t, size_t>> pages;  // [first, end) of ReportTable::lines per page
 };
 
-// Lays the report out; a report without lines has one page (headings and "No records").
+// The line a report shows above its totals when its selection found no item.
+inline constexpr char kNoItemsText[] = "No items";
+
+// Lays the report out; a report without lines has one page (headings and kNoItemsText).
 PagePlan PlanPages(const ReportTable& table);
 
 // Paints page (from 0) of the plan with painter, whose device is one page (a printer page, a PDF
-// page, an image): pointScale device units to the point.
+// page, an image): pointScale device units to the point. A report without items shows
+// kNoItemsText on its first page, above its totals.
 void PaintPage(QPainter& painter, const ReportTable& table, const PagePlan& plan, int page,
                double pointScale);
 

@@ -50,24 +50,56 @@ class EngineCallsTest : public testing::Test {
 };
 
 TEST_F(EngineCallsTest, OpenPrintJobRefusesWhatIsNoLayout) {
+  enum class Kind { kMissing, kWritten, kUnreadable, kFolder };
   struct Case {
     const char* name;
-    QByteArray text;  // empty: no such file
-    const char* error;
+    Kind kind;
+    QByteArray text;
+    std::vector<const char*> errors;  // each in the error text, with the file's name
   };
   const Case cases[] = {
-      {"missing.RPT", {}, "cannot be read"},
-      {"broken.RPT", "{\"title\": ", "not valid JSON"},
-      {"field.RPT", R"({"files":["CAT0300.DB"],"columns":[{"field":"balance"}]})",
-       "unknown field \"balance\""},
+      {"missing.RPT", Kind::kMissing, {}, {"cannot be read", "No such file"}},
+      {"unreadable.RPT",
+       Kind::kUnreadable,
+       R"({"files":["CAT0300.DB"],"columns":[{"field":"name"}]})",
+       {"cannot be read"}},
+      {"folder.RPT", Kind::kFolder, {}, {"folder.RPT"}},
+      {"broken.RPT", Kind::kWritten, "{\"title\": ", {"not valid JSON", "line 1, column 11"}},
+      // The place of the fault on a later line: the comma missing after "Checks".
+      {"comma.RPT",
+       Kind::kWritten,
+       "{\n  \"title\": \"Checks\"\n  \"files\": []\n}",
+       {"not valid JSON", "line 3, column "}},
+      {"field.RPT",
+       Kind::kWritten,
+       R"({"files":["CAT0300.DB"],"columns":[{"field":"balance"}]})",
+       {"unknown field \"balance\""}},
+      {"key.RPT",
+       Kind::kWritten,
+       R"({"files":["CAT0300.DB"],"columns":[{"field":"name","heading":"Name","wdith":9}]})",
+       {"Unknown key \"wdith\"", "column 1"}},
+      {"formula.RPT",
+       Kind::kWritten,
+       R"({"files":["CAT0300.DB"],"where":{"field":"name","formula":"TODAY"},"columns":[{"field":"name"}]})",
+       {"unknown formula \"TODAY\""}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const QString path = c.text.isEmpty() ? dir_.filePath(c.name) : Write(c.name, c.text);
+    QString path = dir_.filePath(c.name);
+    if (c.kind == Kind::kWritten || c.kind == Kind::kUnreadable) path = Write(c.name, c.text);
+    if (c.kind == Kind::kFolder) {
+      ASSERT_TRUE(QDir().mkpath(path));
+    }
+    if (c.kind == Kind::kUnreadable) {
+      ASSERT_TRUE(QFile::setPermissions(path, {}));
+      // Root reads a file of mode 000 all the same: the row has nothing to show then.
+      if (::geteuid() == 0) continue;
+    }
     EXPECT_EQ(0, PEOpenPrintJob(QFile::encodeName(path).constData()));
     const QString error = ErrorText(0);
-    EXPECT_TRUE(error.contains(c.error)) << error.toStdString();
     EXPECT_TRUE(error.contains(c.name)) << error.toStdString();
+    for (const char* part : c.errors)
+      EXPECT_TRUE(error.contains(QString::fromUtf8(part))) << error.toStdString();
   }
   PECloseEngine();
   EXPECT_EQ(0, Open("venlist"));

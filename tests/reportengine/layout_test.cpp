@@ -273,6 +273,127 @@ TEST(BuilderTest, TestsOnFormulasNotGivenAreLeftOut) {
   }
 }
 
+// The records a run reads are only those the report needs: the check register built from them
+// (and from the key range their bound starts) is the one built from every record.
+TEST(BuilderTest, RecordsLeftUnreadChangeNoReport) {
+  QFile file(StandardLayout("chkreg"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const LayoutResult parsed = ParseLayout(file.readAll());
+  ASSERT_TRUE(parsed.layout);
+  std::vector<QByteArray> items;
+  for (int n = 0; n < 40; ++n) {
+    QByteArray item = Item(Day(2025, 11, 1) + n * 5, n % 3 == 0 ? 9 : 1, "Payee", 10 + n, {});
+    reinterpret_cast<HistoryRecord*>(item.data())->bankId = static_cast<int16_t>(1 + n % 2);
+    items.push_back(item);
+  }
+  BankRecord bank{};
+  bank.bankId = 1;
+  bank.balance = 500;
+  const std::vector<QByteArray> banks = {
+      QByteArray(reinterpret_cast<const char*>(&bank), sizeof bank)};
+  const auto formula = [](const char* name, const char* text) {
+    return std::make_pair(QString::fromLatin1(name), *ParseFormula(name, text).value);
+  };
+  struct Case {
+    const char* name;
+    Formulas formulas;
+    std::optional<int32_t> lowest;  // the bound on itemDate, when the range is bounded
+  };
+  const Case cases[] = {
+      {"range",
+       {formula("BANKNO", "1"), formula("STARTDATE", "Date(2026,1,1)"),
+        formula("ENDDATE", "Date(2026,2,28)")},
+       Day(2026, 1, 1)},
+      {"from a day on",
+       {formula("BANKNO", "1"), formula("STARTDATE", "Date(2026,3,3)")},
+       Day(2026, 3, 3)},
+      {"to a day", {formula("BANKNO", "1"), formula("ENDDATE", "Date(2026,1,1)")}, std::nullopt},
+      {"every item", {formula("BANKNO", "1")}, std::nullopt},
+  };
+  const FieldInfo itemDate = *FindField(DataFile::kHistory, "itemDate", false);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ReadFilter filter = RowFileFilter(*parsed.layout, c.formulas);
+    std::optional<int64_t> lowest;
+    for (const LowerBound& bound : filter.bounds) {
+      if (bound.offset == itemDate.offset && bound.size == itemDate.size) lowest = bound.lowest;
+    }
+    ASSERT_EQ(c.lowest.has_value(), lowest.has_value());
+    // The bound may start a day early, never late.
+    if (c.lowest) {
+      EXPECT_TRUE(*lowest <= *c.lowest && *lowest >= *c.lowest - 1) << *lowest;
+    }
+    std::vector<QByteArray> kept;
+    for (const QByteArray& item : items) {
+      const bool inRange =
+          !lowest || reinterpret_cast<const HistoryRecord*>(item.constData())->itemDate >= *lowest;
+      if (inRange && filter.keeps(item.constData())) kept.push_back(item);
+    }
+    EXPECT_LT(kept.size(), items.size());
+    const BuildResult all = BuildReport(*parsed.layout, {items, banks}, c.formulas);
+    const BuildResult some = BuildReport(*parsed.layout, {kept, banks}, c.formulas);
+    ASSERT_TRUE(all.table && some.table);
+    EXPECT_GT(all.table->detailCount, 0);
+    EXPECT_EQ(Lines(*all.table), Lines(*some.table));
+  }
+}
+
+// A formula value is a value: quotes, commas, braces or a formula's own text in it select the
+// records of exactly that name, and neither the tests nor the titles read it as anything else.
+TEST(BuilderTest, FormulaValuesAreOnlyData) {
+  const LayoutResult parsed = ParseLayout(R"({
+    "title": "Paid to {VENNAME}",
+    "subtitle": "{VENNAME} to {ENDDATE}",
+    "files": ["HST0300.DB"],
+    "where": [{"field": "payeeName", "formula": "VENNAME"},
+              {"field": "itemDate", "op": "<=", "formula": "ENDDATE"}],
+    "columns": [{"field": "payeeName"}, {"field": "amount", "total": true}],
+    "grandTotal": "Total"})");
+  ASSERT_TRUE(parsed.layout);
+  const std::vector<QByteArray> items = {
+      Item(Day(2026, 1, 1), 1, "Acme, \"Inc\"", 1, {}),
+      Item(Day(2026, 1, 2), 1, "{ENDDATE}", 2, {}),
+      Item(Day(2026, 1, 3), 1, "Date(2026,1,1)", 4, {}),
+      Item(Day(2026, 1, 4), 1, "Beta", 8, {}),
+  };
+  const Value end = *ParseFormula("ENDDATE", "Date(2026,1,31)").value;
+  struct Case {
+    const char* text;     // as the window passes it
+    const char* name;     // what the titles show
+    const char* matches;  // the one payee selected; nullptr: none
+  };
+  const Case cases[] = {
+      {R"x("Acme, "Inc"")x", R"x(Acme, "Inc")x", R"x(Acme, "Inc")x"},
+      {R"x("{ENDDATE}")x", "{ENDDATE}", "{ENDDATE}"},
+      {R"x("Date(2026,1,1)")x", "Date(2026,1,1)", "Date(2026,1,1)"},
+      {R"x("Beta" OR "Acme, "Inc"")x", R"x(Beta" OR "Acme, "Inc")x", nullptr},
+      {R"x("Beta", "x")x", R"x(Beta", "x)x", nullptr},
+      {R"x("*")x", "*", nullptr},
+      {R"x("")x", "", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const FormulaResult value = ParseFormula("VENNAME", c.text);
+    ASSERT_TRUE(value.value) << value.error.toStdString();
+    const BuildResult built =
+        BuildReport(*parsed.layout, {items}, {{"VENNAME", *value.value}, {"ENDDATE", end}});
+    ASSERT_TRUE(built.table);
+    EXPECT_EQ(QStringLiteral("Paid to %1").arg(c.name), built.table->title);
+    EXPECT_EQ(QStringLiteral("%1 to 01/31/2026").arg(c.name), built.table->subtitle);
+    std::vector<QStringList> expected;
+    if (c.matches) {
+      for (const QByteArray& item : items) {
+        const auto* record = reinterpret_cast<const HistoryRecord*>(item.constData());
+        if (std::strcmp(record->payeeName, c.matches) == 0)
+          expected.push_back({c.matches, FormatAmount(record->amount, false)});
+      }
+      ASSERT_EQ(1u, expected.size());
+    }
+    expected.push_back({"Total", c.matches ? expected.front().value(1) : FormatAmount(0, false)});
+    EXPECT_EQ(expected, Lines(*built.table));
+  }
+}
+
 TEST(BuilderTest, ColumnsFormatDatesAndAmountsTheirOwnWay) {
   const LayoutResult parsed = ParseLayout(R"({
     "files": ["HST0300.DB"], "dateFormat": "d MMM yyyy", "amountStyle": "parentheses",

@@ -207,9 +207,10 @@ TEST_F(StandardReportsTest, PaymentsByCompanyTotalEachCompanysPaymentsInTheRange
 
   // One company picked: only its payments.
   const QString one = byCompany.begin()->first;
-  const ReportRun picked = RunStandard("venpay", {{"STARTDATE", startText},
-                                                  {"ENDDATE", endText},
-                                                  {"VENNAME", "\"" + one.toStdString() + "\""}});
+  const ReportRun picked =
+      RunStandard("venpay", {{"STARTDATE", startText},
+                             {"ENDDATE", endText},
+                             {"VENNAME", QStringLiteral("\"%1\"").arg(one).toStdString()}});
   const std::vector<QStringList> body = Body(picked);
   ASSERT_FALSE(body.empty());
   EXPECT_EQ(QStringList{one}, body.front());
@@ -327,6 +328,45 @@ TEST_F(StandardReportsTest, PrintedPdfShowsTitleFiguresAndPages) {
       << shown.toStdString() << "\n"
       << text.toStdString();
   EXPECT_TRUE(text.contains(QRegularExpression("Page 1 of \\d+")));
+}
+
+// A selection that finds nothing prints the report's headings and totals with a line saying it
+// has no items, not a blank page.
+TEST_F(StandardReportsTest, EmptySelectionSaysItHasNoItems) {
+  const std::string bank = std::to_string(records().banks.front().bankId);
+  struct Case {
+    const char* layout;
+    std::map<std::string, std::string> formulas;
+    const char* title;
+    const char* total;  // the grand total line, empty in every column
+  };
+  const Case cases[] = {
+      {"chkreg",
+       {{"BANKNO", bank}, {"STARTDATE", "Date(1990,1,1)"}, {"ENDDATE", "Date(1990,12,31)"}},
+       "Check Register",
+       "Totals"},
+      {"venpay",
+       {{"STARTDATE", "Date(2026,1,1)"},
+        {"ENDDATE", "Date(2026,12,31)"},
+        {"VENNAME", "\"No Such Company\""}},
+       "Payments by Company",
+       "Total payments"},
+      {"taxded", {{"ENDDATE", "Date(1990,6,30)"}}, "Tax", "Total tax deductible"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.layout);
+    const ReportRun run = RunStandard(c.layout, c.formulas);
+    ASSERT_TRUE(run.started);
+    const std::vector<QStringList> body = Body(run);
+    ASSERT_EQ(1u, body.size());
+    EXPECT_EQ(c.total, body.front().value(0));
+    for (const QString& cell : body.front().mid(1))
+      EXPECT_TRUE(cell.isEmpty() || CentsOf(cell) == 0) << cell.toStdString();
+    const QString text = PdfText(run.pdf);
+    EXPECT_TRUE(text.contains(c.title)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression("No items\\s+" + QString::fromLatin1(c.total))))
+        << text.toStdString();
+  }
 }
 
 // The demonstration set names each standard report: its layout is in the report directory the
