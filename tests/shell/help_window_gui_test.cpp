@@ -64,6 +64,7 @@ constexpr Topic kTopics[] = {
     {144, "Report Definition"},
     {145, "Summarize Categories"},
     {146, "Signing On"},
+    {148, "Starting Without Data"},
 };
 
 QString PageText(const QUrl& url) {
