@@ -4,11 +4,14 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QIcon>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/window_catalog.h"
+#include "demo_data.h"
 #include "shell/application.h"
 #include "shell/help_window.h"
 
@@ -57,6 +60,24 @@ bool DisplayReachable(int argc, char* argv[]) {
   return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
+// The first start's writers: the data-set maker of tools/, which the program shares with vordemo.
+DataSetWriters DataSetWritersOfTools() {
+  const auto writer = [](int (*write)(const std::string&, std::string*)) {
+    return [write](const QString& directory, QString* message) {
+      std::string text;
+      const int result = write(QFile::encodeName(directory).toStdString(), &text);
+      if (message) *message = QString::fromStdString(text);
+      return result == vor::demo::kDemoWritten;
+    };
+  };
+  DataSetWriters writers;
+  writers.newDataSet = writer(&vor::demo::WriteNewDataSet);
+  writers.demoDataSet = writer([](const std::string& directory, std::string* message) {
+    return vor::demo::WriteDemoData(directory, false, message);
+  });
+  return writers;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -93,8 +114,10 @@ int main(int argc, char* argv[]) {
 
   WindowCatalog catalog;
   RegisterWindows(catalog);
-  VorApplication orvana(std::move(catalog), VorApplication::Options{},
+  VorApplication::Options options;
+  options.writers = DataSetWritersOfTools();
+  VorApplication orvana(std::move(catalog), options,
                         [](QWidget* owner, int topic) { vor::HelpWindow::Show(owner, topic); });
-  if (!orvana.Start()) return 1;
+  if (!orvana.Start()) return orvana.quitAtFirstStart() ? 0 : 1;
   return app.exec();
 }

@@ -143,4 +143,21 @@ inline constexpr int kSummarizationOptionsGroup = 60202;  // "Summarization Opti
 inline constexpr int kClearHistoryCriteriaGroup = 64500;  // "Selection Criteria"
 inline constexpr int kClearHistoryOptionsGroup = 64501;   // "Clear Options"
 
+// The first start without data files (dialog 65000) and the new password a user marked to change
+// it chooses at sign-on (dialog 65010).
+inline constexpr int kFirstStartCaption = 65000;       // "Starting Without Data"
+inline constexpr int kFirstStartPrompt = 65001;        // "There are no data files in %1 yet..."
+inline constexpr int kFirstStartNewDataSet = 65002;    // "A &new empty data set"
+inline constexpr int kFirstStartDemoDataSet = 65003;   // "The &demonstration data set"
+inline constexpr int kFirstStartQuit = 65004;          // "&Quit"
+inline constexpr int kFirstStartNewSetFailed = 65005;  // "The new data set could not be written"
+inline constexpr int kFirstStartDemoFailed = 65006;  // "The demonstration ... could not be written"
+inline constexpr int kNewPasswordCaption = 65010;    // "Choose a New Password"
+inline constexpr int kNewPasswordPrompt = 65011;     // "%1 must choose a new password..."
+inline constexpr int kNewPasswordLabel = 65012;      // "&New Password"
+inline constexpr int kNewPasswordVerifyLabel = 65013;  // "&Verify Password"
+inline constexpr int kNewPasswordRequired = 65014;     // "A new password must be typed"
+inline constexpr int kNewPasswordsDiffer = 65015;      // "The two passwords are not the same"
+inline constexpr int kNewPasswordCharacters = 65016;   // "...letters, digits and punctuation only"
+
 }  // namespace vor::text

@@ -805,6 +805,24 @@ constexpr TextEntry kTexts[] = {
     // Clear History File (4300): its group titles.
     {64500, "Selection Criteria"},
     {64501, "Clear Options"},
+    // The first start without data files (65000) and the new password at sign-on (65010).
+    {65000, "Starting Without Data"},
+    {65001,
+     "There are no data files in %1 yet.\n\nStart with a new empty data set (you sign on as "
+     "ADMIN and choose its password), with the demonstration data set, or quit without writing "
+     "anything."},
+    {65002, "A &new empty data set"},
+    {65003, "The &demonstration data set"},
+    {65004, "&Quit"},
+    {65005, "The new data set could not be written"},
+    {65006, "The demonstration data set could not be written"},
+    {65010, "Choose a New Password"},
+    {65011, "%1 must choose a new password before going on. Type it twice."},
+    {65012, "&New Password"},
+    {65013, "&Verify Password"},
+    {65014, "A new password must be typed"},
+    {65015, "The two passwords are not the same"},
+    {65016, "A password may hold letters, digits, spaces and punctuation only"},
     // Display Payments by Company (1700), its detail (1800) and categories (1900).
     {61600, "&Name"},
     {61601, "Select Company"},

@@ -9,6 +9,7 @@
 #include "resources/string_ids.h"
 #include "resources/strings.h"
 #include "shell/conversions.h"
+#include "shell/first_start.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
 #include "store/voriobt.h"
@@ -126,6 +127,17 @@ bool VorApplication::Start() {
   // in place. The store's boxes join them.
   IOSETMESSAGEHOOK(&StoreMessageHook);
   if (options_.applyStyle) ApplyLookAndFeel();
+
+  if (NoDataFiles()) {
+    FirstStartChoice choice = FirstStartChoice::kQuit;
+    const bool written = OfferFirstStart(nullptr, options_.writers, help_, &choice);
+    // The writers run the store with their own hook and put back the store's default.
+    IOSETMESSAGEHOOK(&StoreMessageHook);
+    if (!written) {
+      quitAtFirstStart_ = choice == FirstStartChoice::kQuit;
+      return false;
+    }
+  }
 
   WaitCursor wait;
   if (!document_.OpenAllFiles()) {

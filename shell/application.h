@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "shell/document.h"
+#include "shell/first_start.h"
 #include "shell/main_frame.h"
 #include "shell/sign_on.h"
 
@@ -51,6 +52,8 @@ class VorApplication : public QObject {
     bool showAbout = true;
     // The Fusion style and its palette for the whole application.
     bool applyStyle = true;
+    // The writers the first start offers when no data file is there (see OfferFirstStart).
+    DataSetWriters writers;
   };
 
   // catalog: the windows and dialogs the frame can open. help shows a help topic (may be empty).
@@ -61,12 +64,18 @@ class VorApplication : public QObject {
   VorApplication& operator=(const VorApplication&) = delete;
 
   // Runs the start-up, in this order: the texts and the settings path (the current directory's
-  // VOR0300.INI); the store's boxes through the presenter; the style; the store and the eight
-  // files; the maximized main frame; the About box; the sign-on; and, when somebody signed on, the
-  // roll reminder (and the roll dialog 4200 when it is to run now) and the user's initial window.
-  // False when the files could not be opened: the store has said why, nothing more is shown, no
-  // frame exists and the store is stopped again. Runs once; a second call returns false.
+  // VOR0300.INI); the store's boxes through the presenter; the style; when none of the eight data
+  // files is there, the first-start dialog (a new data set or the demonstration set written by its
+  // writer, or quit, which writes nothing and ends start-up with false); the store and the eight
+  // files (a single missing file has the store's create question); the maximized main frame; the
+  // About box; the sign-on; and, when somebody signed on, the roll reminder (and the roll dialog
+  // 4200 when it is to run now) and the user's initial window. False when the files could not be
+  // opened: the store has said why, nothing more is shown, no frame exists and the store is stopped
+  // again. Runs once; a second call returns false.
   bool Start();
+
+  // True when Start ended because the user chose to quit at the first start: nothing went wrong.
+  bool quitAtFirstStart() const { return quitAtFirstStart_; }
 
   CVorDoc& document() { return document_; }
   // The main frame after a successful Start, else null. It closes the files when it closes.
@@ -81,6 +90,7 @@ class VorApplication : public QObject {
   HelpHandler help_;
   ApplicationTexts texts_;
   bool started_ = false;
+  bool quitAtFirstStart_ = false;
   CVorDoc document_;
   QPointer<CMainFrame> frame_;
 };

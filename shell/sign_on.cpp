@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <cstring>
 
 #include "resources/command_ids.h"
 #include "resources/string_ids.h"
@@ -29,6 +30,17 @@ using namespace vor::sign_on;
 using vor::ControlName;
 
 QString LabelText(int number) { return QLatin1Char('&') + LoadText(number); }
+
+// A password as the store compares it: the letters a to z as capitals, nothing else changed.
+QString CapitalsOnly(const QString& text) {
+  QString capitals = text;
+  for (QChar& character : capitals) {
+    if (character >= QLatin1Char('a') && character <= QLatin1Char('z')) {
+      character = QChar(character.unicode() - 'a' + 'A');
+    }
+  }
+  return capitals;
+}
 
 void ShowUserGone(QWidget* owner, const QString& name) {
   FileErrorMessage(owner, vor::text::kFileReadConcurrencyError, vor::text::kSecurityFileError,
@@ -146,7 +158,100 @@ void CSignOnDialog::accept() {
     password_->selectAll();
     return;
   }
+  QString newPassword;
+  if (MustChangePassword(selected_)) {
+    CNewPasswordDialog change(this, names_->currentText(), help_);
+    if (change.exec() != QDialog::Accepted) {
+      password_->setFocus();
+      password_->selectAll();
+      return;
+    }
+    newPassword = change.password();
+  }
   chosenName_ = names_->currentText();
+  newPassword_ = newPassword;
+  QDialog::accept();
+}
+
+bool MustChangePassword(const SecurityRecord& user) {
+  return user.canAccess[VOR_MUST_CHANGE_SLOT] == VOR_MUST_CHANGE_PASSWORD;
+}
+
+CNewPasswordDialog::CNewPasswordDialog(QWidget* owner, const QString& userName, HelpHandler help)
+    : QDialog(owner), help_(std::move(help)) {
+  setObjectName(QStringLiteral("d%1").arg(kNewPasswordDialog));
+  setWindowTitle(LoadText(vor::text::kNewPasswordCaption));
+
+  auto* prompt = new QLabel(LoadText(vor::text::kNewPasswordPrompt).arg(userName), this);
+  prompt->setWordWrap(true);
+  prompt->setTextFormat(Qt::PlainText);
+  first_ = new QLineEdit(this);
+  first_->setObjectName(ControlName(kNewPasswordField));
+  second_ = new QLineEdit(this);
+  second_->setObjectName(ControlName(kVerifyPasswordField));
+  for (QLineEdit* field : {first_, second_}) {
+    field->setEchoMode(QLineEdit::Password);
+    field->setMaxLength(kPasswordLength);
+  }
+  auto* firstLabel = new QLabel(LoadText(vor::text::kNewPasswordLabel), this);
+  firstLabel->setBuddy(first_);
+  auto* secondLabel = new QLabel(LoadText(vor::text::kNewPasswordVerifyLabel), this);
+  secondLabel->setBuddy(second_);
+  first_->setAccessibleName(LoadText(vor::text::kNewPasswordLabel).remove(QLatin1Char('&')));
+  second_->setAccessibleName(LoadText(vor::text::kNewPasswordVerifyLabel).remove(QLatin1Char('&')));
+
+  auto* fields = new QFormLayout;
+  fields->addRow(firstLabel, first_);
+  fields->addRow(secondLabel, second_);
+
+  auto* buttons = new QDialogButtonBox(this);
+  QPushButton* ok = buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole);
+  ok->setObjectName(ControlName(kOkButton));
+  ok->setDefault(true);
+  QPushButton* cancel = buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
+  cancel->setObjectName(ControlName(kCancelButton));
+  connect(buttons, &QDialogButtonBox::accepted, this, &CNewPasswordDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &CNewPasswordDialog::reject);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(prompt);
+  layout->addLayout(fields);
+  layout->addWidget(buttons);
+
+  auto* helpKey = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  connect(helpKey, &QShortcut::activated, this, [this] {
+    if (help_) help_(this, vor::window::HelpTopic(vor::window::kSignOn));
+  });
+  first_->setFocus();
+}
+
+CNewPasswordDialog::~CNewPasswordDialog() {
+  // The typed text lives no longer than the dialog needs it.
+  first_->clear();
+  second_->clear();
+}
+
+void CNewPasswordDialog::accept() {
+  const QString first = first_->text();
+  const QString second = second_->text();
+  const auto refuse = [this](int textNumber, QLineEdit* field) {
+    InputErrorMessage(this, textNumber);
+    field->setFocus();
+    field->selectAll();
+  };
+  if (first.isEmpty()) return refuse(vor::text::kNewPasswordRequired, first_);
+  // The security file holds Latin-1 bytes, and the store takes a leading control character for
+  // its own marker: such a password could never be typed back.
+  for (const QChar character : first) {
+    if (character.unicode() > 0xFF || !character.isPrint()) {
+      return refuse(vor::text::kNewPasswordCharacters, first_);
+    }
+  }
+  if (CapitalsOnly(first) != CapitalsOnly(second)) {
+    second_->clear();
+    return refuse(vor::text::kNewPasswordsDiffer, first_);
+  }
+  password_ = CapitalsOnly(first);
   QDialog::accept();
 }
 
@@ -166,10 +271,12 @@ void SignOn(CVorDoc& document, QWidget* owner, const HelpHandler& help) {
   }
 
   QString name;
+  QString newPassword;
   {
     CSignOnDialog dialog(owner, help);
     if (dialog.exec() != QDialog::Accepted) return;
     name = dialog.chosenName();
+    newPassword = dialog.newPassword();
   }
 
   SecurityRecord user{};
@@ -180,9 +287,26 @@ void SignOn(CVorDoc& document, QWidget* owner, const HelpHandler& help) {
     document.ClearSignedOnUser();
     return;
   }
+  const bool changesPassword = !newPassword.isEmpty();
+  if (changesPassword) {
+    // Plain text for the store, which hashes it as it writes; the mark goes in the same update.
+    ToRecordText(newPassword, user.password);
+    user.canAccess[VOR_MUST_CHANGE_SLOT] = 0;
+  }
   user.lastSignOn = TodayDayNumber();
   ++user.changeCount;
-  if (UPDATESEC(&user, 1) != 0) {
+  const int16_t updated = UPDATESEC(&user, 1);
+  if (changesPassword) {
+    // The document keeps the stored form, never the typed one.
+    SecurityRecord stored{};
+    std::memcpy(stored.name, user.name, sizeof stored.name);
+    if (updated == 0 && READSEC(&stored, 0) == 0) {
+      std::memcpy(user.password, stored.password, sizeof user.password);
+    } else {
+      std::memset(user.password, 0, sizeof user.password);
+    }
+  }
+  if (updated != 0) {
     FileErrorMessage(owner, vor::text::kFileUpdateError, vor::text::kSecurityFileError, &name);
     UNLOCKSEC(&user);
     document.ClearSignedOnUser();

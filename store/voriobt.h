@@ -214,12 +214,15 @@ typedef struct CheckFormRecord {
  * edited behind the store's back is a file error, never a user. The backup is the plain records.
  * password is empty (no password required) or, on disk and in the backup, the hashed form: the marker
  * byte VOR_PASSWORD_MARKER followed by nine characters of a salted Argon2id hash. The store hashes a
- * plain-text password (capitals, at most 10 characters) whenever it writes the record. */
+ * plain-text password (capitals, at most 10 characters) whenever it writes the record.
+ * canAccess[VOR_MUST_CHANGE_SLOT], a slot no right uses, holds VOR_MUST_CHANGE_PASSWORD when the user
+ * must choose a new password at the next sign-on (a new data set's administrator, whose password
+ * starts empty), else 0; the sign-on that stores the new password clears it in the same update. */
 typedef struct SecurityRecord {
   char name[31];          /* user name */
   char password[11];      /* empty, or the hashed form (a plain text only in memory, before a write) */
   int16_t canAccess[10];  /* 0 category, 1 company, 2 bank, 3 register, 4 security, 5 enter bills,
-                             6 pay bills; 7 to 9 always 0 */
+                             6 pay bills; 7 and 8 always 0, 9 the must-change mark */
   int16_t canUpdate[10];  /* same indexes; set only where canAccess is set */
   int16_t initialWindow;  /* function whose window opens after sign-on, 0 to 6 */
   DayNumber lastSignOn;   /* last sign-on; 0 before the first */
@@ -239,6 +242,10 @@ typedef struct ReportRecord {
 #pragma pack(pop)
 
 #define VOR_PASSWORD_MARKER '\x01'
+
+/* The must-change mark of a security record (see SecurityRecord). */
+#define VOR_MUST_CHANGE_SLOT 9
+#define VOR_MUST_CHANGE_PASSWORD 1
 
 /* The layouts are part of the file format: every size and offset is fixed. */
 VOR_STATIC_ASSERT(sizeof(CategorySplit) == 39, "CategorySplit is 39 bytes");

@@ -43,6 +43,8 @@ constexpr const char* kReportDirectoryName = "reports";
 // cut.
 constexpr size_t kSettingsDirectoryLimit = 80;
 constexpr int kCheckMaxDays = 90;
+// The one user of a new data set.
+constexpr const char* kAdministratorName = "ADMIN";
 constexpr int16_t kMaxSequence = 99;
 
 constexpr const char* kBankText = "Bank";                             // text 9102
@@ -78,6 +80,7 @@ constexpr int16_t kTypeDeposit = postings::kItemDeposit;
 
 // Function indexes of the user rights and the initial window.
 constexpr int kFunctionCount = 7;
+constexpr int kUserSecurityFunction = 4;
 constexpr int kEnterBillsFunction = 5;
 constexpr int kPayBillsFunction = 6;
 
@@ -608,6 +611,46 @@ Amount SplitTotal(const Splits& splits) {
   return total;
 }
 
+// The standard report definitions, one for each standard layout.
+std::vector<ReportRecord> StandardReports() {
+  std::vector<ReportRecord> reports;
+  for (const ReportPlan& plan : kReports) {
+    ReportRecord report{};
+    SetText(report.name, plan.name);
+    SetText(report.fileName, plan.fileName);
+    SetText(report.description, plan.description);
+    SetText(report.formulas, plan.formulas);
+    report.accessRequired = plan.accessRequired;
+    report.changeCount = 1;
+    reports.push_back(report);
+  }
+  return reports;
+}
+
+// The administrator of a new data set: every right, user security first (whoever starts a data set
+// adds its users), and an empty password carrying the must-change mark, so that the first sign-on
+// asks for the real one before anything else. No password is built in.
+SecurityRecord NewAdministrator() {
+  SecurityRecord user{};
+  SetText(user.name, kAdministratorName);
+  for (int function = 0; function < kFunctionCount; ++function) {
+    user.canAccess[function] = 1;
+    user.canUpdate[function] = 1;
+  }
+  user.canAccess[VOR_MUST_CHANGE_SLOT] = VOR_MUST_CHANGE_PASSWORD;
+  user.initialWindow = kUserSecurityFunction;
+  user.changeCount = 1;
+  return user;
+}
+
+// A new empty data set: the administrator and the standard report definitions, nothing else.
+DataSet NewDataSet() {
+  DataSet set;
+  set.users.push_back(NewAdministrator());
+  set.reports = StandardReports();
+  return set;
+}
+
 class DemoBuilder {
  public:
   explicit DemoBuilder(const Calendar& calendar) : calendar_(calendar) {}
@@ -1117,18 +1160,7 @@ class DemoBuilder {
     }
   }
 
-  void AddReports() {
-    for (const ReportPlan& plan : kReports) {
-      ReportRecord report{};
-      SetText(report.name, plan.name);
-      SetText(report.fileName, plan.fileName);
-      SetText(report.description, plan.description);
-      SetText(report.formulas, plan.formulas);
-      report.accessRequired = plan.accessRequired;
-      report.changeCount = 1;
-      set_.reports.push_back(report);
-    }
-  }
+  void AddReports() { set_.reports = StandardReports(); }
 
   const Calendar& calendar_;
   DataSet set_;
@@ -1379,8 +1411,20 @@ std::string WhatWasWritten(const fs::path& directory, bool existed,
   return text + " in " + directory.string();
 }
 
+// Which set a run writes.
+enum class SetKind { kDemonstration, kNew };
+
+std::string NewSetSummary(const DataSet& set, const std::string& directory) {
+  char text[512];
+  std::snprintf(text, sizeof text,
+                "New data set written to %s: the user %s, who chooses a password at the first "
+                "sign-on, and %zu reports",
+                directory.c_str(), kAdministratorName, set.reports.size());
+  return text;
+}
+
 int WriteInto(const fs::path& directory, bool force, const std::optional<Calendar>& calendar,
-              std::string* message) {
+              SetKind kind, std::string* message) {
   std::error_code error;
   const fs::path backup = directory / kBackupDirectoryName;
   const fs::path reports = directory / kReportDirectoryName;
@@ -1389,10 +1433,16 @@ int WriteInto(const fs::path& directory, bool force, const std::optional<Calenda
     *message = "the day of the demonstration cannot be encoded";
     return kDemoFailed;
   }
-  DemoBuilder builder(*calendar);
-  if (!builder.Build()) {
-    *message = builder.error();
-    return kDemoFailed;
+  DataSet built;
+  if (kind == SetKind::kNew) {
+    built = NewDataSet();
+  } else {
+    DemoBuilder builder(*calendar);
+    if (!builder.Build()) {
+      *message = builder.error();
+      return kDemoFailed;
+    }
+    built = builder.set();
   }
 
   fs::create_directories(directory, error);
@@ -1428,18 +1478,20 @@ int WriteInto(const fs::path& directory, bool force, const std::optional<Calenda
   if (AnyFileHoldsRecords()) {
     if (!force) {
       *message = "the data files in " + directory.string() +
-                 " already hold records, left as they were (use --force to replace them)";
+                 " already hold records, left as they were" +
+                 (kind == SetKind::kNew ? "" : " (use --force to replace them)");
       return session.Finish(message) ? kDemoRefused : kDemoFailed;
     }
     if (!DeleteAllRecords(message)) return kDemoFailed;
   }
-  const DataSet& set = builder.set();
+  const DataSet& set = built;
   if (const char* failed = WriteSet(set)) {
     *message = std::string("cannot write the records of ") + failed + ", and no record changed";
     return kDemoFailed;
   }
   if (!session.Finish(message)) return kDemoFailed;
-  *message = Summary(set, directory.string());
+  *message = kind == SetKind::kNew ? NewSetSummary(set, directory.string())
+                                   : Summary(set, directory.string());
   return kDemoWritten;
 }
 
@@ -1447,7 +1499,7 @@ int WriteInto(const fs::path& directory, bool force, const std::optional<Calenda
 // message: the settings file, the backup directory and the store's own files may be there
 // although no record was written.
 int Run(const std::string& directoryText, bool force, const std::optional<Calendar>& calendar,
-        std::string* message) {
+        SetKind kind, std::string* message) {
   std::error_code error;
   fs::path directory = fs::absolute(directoryText, error).lexically_normal();
   if (error || directoryText.empty()) {
@@ -1457,7 +1509,7 @@ int Run(const std::string& directoryText, bool force, const std::optional<Calend
   if (!directory.has_filename()) directory = directory.parent_path();  // "dir/" -> "dir"
   const bool existed = fs::exists(directory, error);
   const std::vector<std::string> before = EntriesOf(directory);
-  const int result = WriteInto(directory, force, calendar, message);
+  const int result = WriteInto(directory, force, calendar, kind, message);
   if (result != kDemoWritten) *message += WhatWasWritten(directory, existed, before);
   return result;
 }
@@ -1466,7 +1518,7 @@ int Run(const std::string& directoryText, bool force, const std::optional<Calend
 
 int WriteDemoData(const std::string& directory, bool force, std::string* message) {
   std::string text;
-  const int result = Run(directory, force, Calendar::FromClock(), &text);
+  const int result = Run(directory, force, Calendar::FromClock(), SetKind::kDemonstration, &text);
   if (message) *message = text;
   return result;
 }
@@ -1474,7 +1526,15 @@ int WriteDemoData(const std::string& directory, bool force, std::string* message
 int WriteDemoDataAsOf(const std::string& directory, bool force, int year, int month, int day,
                       std::string* message) {
   std::string text;
-  const int result = Run(directory, force, Calendar::FromDate(year, month, day), &text);
+  const int result =
+      Run(directory, force, Calendar::FromDate(year, month, day), SetKind::kDemonstration, &text);
+  if (message) *message = text;
+  return result;
+}
+
+int WriteNewDataSet(const std::string& directory, std::string* message) {
+  std::string text;
+  const int result = Run(directory, false, Calendar::FromClock(), SetKind::kNew, &text);
   if (message) *message = text;
   return result;
 }

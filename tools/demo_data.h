@@ -29,11 +29,11 @@ inline constexpr int kDemoRefused = 2;  // the data files already held records a
 
 // Makes directory (and its "backup" directory) when missing. When it holds no "VOR0300.INI", writes
 // the standard report layouts missing from its "reports" directory into it, and a settings file
-// whose FileDir, BackupDir and ReportDir name those directories absolutely, with MultiUser 0, NoCategory
-// 1, CheckMaxDays 90 and LastRoll set to this month (zero-based), so that no roll is due at the
-// first start; an existing settings file is used as it stands. Then starts the store from that
-// directory, opens the eight files (creating missing ones) and writes the demonstration records,
-// every date relative to today.
+// whose FileDir, BackupDir and ReportDir name those directories absolutely, with MultiUser 0,
+// NoCategory 1, CheckMaxDays 90 and LastRoll set to this month (zero-based), so that no roll is due
+// at the first start; an existing settings file is used as it stands. Then starts the store from
+// that directory, opens the eight files (creating missing ones) and writes the demonstration
+// records, every date relative to today.
 //
 // When any file already holds a record, nothing is written and kDemoRefused is returned, unless
 // force is set: then every record of the eight files is deleted first. The deletions and the writes
@@ -52,6 +52,14 @@ int WriteDemoData(const std::string& directory, bool force, std::string* message
 // day.
 int WriteDemoDataAsOf(const std::string& directory, bool force, int year, int month, int day,
                       std::string* message);
+
+// A new empty data set, written as WriteDemoData writes the demonstration (the directories, the
+// settings file and the standard layouts when it holds no settings file, one store transaction)
+// but holding only the standard report definitions and one user, "ADMIN": every right, user
+// security as the initial window, an empty password and the must-change mark
+// (VOR_MUST_CHANGE_PASSWORD), so that the first sign-on asks for the password before anything
+// else. Never replaces records: data files that hold any give kDemoRefused.
+int WriteNewDataSet(const std::string& directory, std::string* message);
 
 }  // namespace vor::demo
 

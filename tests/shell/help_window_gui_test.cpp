@@ -65,6 +65,7 @@ constexpr Topic kTopics[] = {
     {145, "Summarize Categories"},
     {146, "Signing On"},
     {147, "Report Layouts"},
+    {148, "Starting Without Data"},
 };
 
 QString PageText(const QUrl& url) {

@@ -145,6 +145,15 @@ class StartupTest : public QObject {
     presenter_->Clear();
   }
 
+  // An existing data set that lost files: every file but the security file is gone. A directory
+  // without any data file gets the first-start dialog instead (first_start_gui_test).
+  void KeepOnlyTheSecurityFile() {
+    MakeFiles({});
+    for (const QString& file : kOpenOrder) {
+      if (file != QLatin1String("SEC0300.DAT")) QVERIFY(QFile::remove("data/" + file));
+    }
+  }
+
   // The catalog the tests start with: the register stand-in and a roll dialog that only counts.
   WindowCatalog Catalog() {
     WindowCatalog catalog;
@@ -302,10 +311,15 @@ class StartupTest : public QObject {
     QCOMPARE(::InitialWindowTemplate(initialWindow), templateNumber);
   }
 
-  void AnEmptyDirectoryAsksToCreateEachOfTheEightFiles() {
+  void AnExistingDataSetAsksToCreateEachMissingFile() {
     MakeDirectory(QStringLiteral("Password=470263\nLastRoll=1\n"));
+    KeepOnlyTheSecurityFile();
+    ModalScript firstStart([](QDialog& dialog) { dialog.reject(); }, 1000);
     QVERIFY(Start());
+    QVERIFY(!firstStart.Ran());
 
+    QStringList missing = kOpenOrder;
+    missing.removeAll(QStringLiteral("SEC0300.DAT"));
     QStringList asked;
     for (const vor::MessageRequest& box : presenter_->Requests()) {
       QCOMPARE(box.caption, QStringLiteral("File Message"));
@@ -314,7 +328,7 @@ class StartupTest : public QObject {
         if (box.text.contains(file)) asked << file;
       }
     }
-    QCOMPARE(asked, kOpenOrder);
+    QCOMPARE(asked, missing);
     for (const QString& file : kOpenOrder) QVERIFY2(FileExists("data/" + file), qPrintable(file));
     QVERIFY(frame());
     QVERIFY(frame()->isVisible());
@@ -324,8 +338,10 @@ class StartupTest : public QObject {
 
   void CancellingACreateQuestionEndsStartUpQuietly() {
     MakeDirectory(QStringLiteral("Password=470263\nLastRoll=1\n"));
+    KeepOnlyTheSecurityFile();
     presenter_->Answer(vor::kAnswerCancel);
     QVERIFY(!Start());
+    QVERIFY(!application_->quitAtFirstStart());
     QCOMPARE(presenter_->Requests().size(), std::size_t{1});
     QVERIFY(presenter_->Requests().front().text.contains(kOpenOrder.front()));
     QVERIFY(!frame());
@@ -335,7 +351,7 @@ class StartupTest : public QObject {
     // The store was stopped, so the next start-up begins afresh.
     presenter_->Clear();
     QVERIFY(Start());
-    QCOMPARE(presenter_->Requests().size(), std::size_t{8});
+    QCOMPARE(presenter_->Requests().size(), std::size_t{7});
   }
 
   void SignOnAtStartUpOpensTheUsersInitialWindow() {
@@ -437,6 +453,7 @@ class StartupTest : public QObject {
     QFETCH(QString, settingLine);
     QFETCH(bool, shown);
     MakeDirectory(QStringLiteral("Password=470263\nLastRoll=1\n") + settingLine + "\n");
+    MakeFiles({});
     // Opening the files comes first; on a loaded machine that alone can take seconds, and a script
     // that gave up too early would leave the box waiting for ever.
     ModalScript about([](QDialog& dialog) { dialog.accept(); }, 30000);

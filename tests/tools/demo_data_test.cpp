@@ -31,6 +31,7 @@ using vor::demo::kDemoFailed;
 using vor::demo::kDemoRefused;
 using vor::demo::kDemoWritten;
 using vor::demo::WriteDemoData;
+using vor::demo::WriteNewDataSet;
 
 const char* const kDataFileNames[] = {"CAT0300.DAT", "VEN0300.DAT", "BNK0300.DAT", "INV0300.DAT",
                                       "HST0300.DAT", "FRM0300.DAT", "SEC0300.DAT", "RPT0300.DAT"};
@@ -1002,6 +1003,86 @@ TEST(DemoDataRunTest, DirectoryThatCannotBeMadeFails) {
   EXPECT_EQ(kDemoFailed,
             WriteDemoData((directory.path() / "plain-file" / "demo").string(), false, &message));
   EXPECT_FALSE(message.empty());
+}
+
+// ---- The new empty data set
+// ----------------------------------------------------------------------
+
+// Runs vordemo with arguments; its exit status, and what it printed in *printed.
+int RunVordemo(const std::string& arguments, std::string* printed) {
+  const std::string command = std::string(VORDEMO_PATH) + " " + arguments + " 2>&1";
+  FILE* output = ::popen(command.c_str(), "r");
+  if (output == nullptr) return -1;
+  char chunk[256];
+  while (std::fgets(chunk, sizeof chunk, output) != nullptr) *printed += chunk;
+  const int status = ::pclose(output);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(NewDataSetTest, HoldsTheAdministratorAndTheStandardReportsOnly) {
+  struct Case {
+    const char* name;
+    bool throughVordemo;  // vordemo --new <dir>, else WriteNewDataSet
+  };
+  const Case cases[] = {{"the maker", false}, {"vordemo --new", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TemporaryDirectory directory;
+    const fs::path data = directory.path() / "new";
+    std::string message;
+    if (c.throughVordemo) {
+      ASSERT_EQ(kDemoWritten, RunVordemo("--new '" + data.string() + "'", &message)) << message;
+    } else {
+      ASSERT_EQ(kDemoWritten, WriteNewDataSet(data.string(), &message)) << message;
+    }
+    EXPECT_NE(std::string::npos, message.find("ADMIN")) << message;
+
+    const DemoFiles files = ReadDemoFiles(data);
+    EXPECT_TRUE(files.categories.empty());
+    EXPECT_TRUE(files.companies.empty());
+    EXPECT_TRUE(files.banks.empty());
+    EXPECT_TRUE(files.invoices.empty());
+    EXPECT_TRUE(files.history.empty());
+    EXPECT_TRUE(files.checkForms.empty());
+    ASSERT_EQ(1u, files.users.size());
+    const SecurityRecord& admin = files.users.front();
+    EXPECT_EQ("ADMIN", Text(admin.name));
+    // No password is built in: empty, and the mark asks for one at the first sign-on.
+    EXPECT_EQ('\0', admin.password[0]);
+    EXPECT_EQ(VOR_MUST_CHANGE_PASSWORD, admin.canAccess[VOR_MUST_CHANGE_SLOT]);
+    for (int function = 0; function < 7; ++function) {
+      EXPECT_EQ(1, admin.canAccess[function]) << function;
+      EXPECT_EQ(1, admin.canUpdate[function]) << function;
+    }
+    EXPECT_EQ(0, admin.canAccess[7] + admin.canAccess[8] + admin.canUpdate[7] + admin.canUpdate[8] +
+                     admin.canUpdate[9]);
+    EXPECT_EQ(4, admin.initialWindow);
+    EXPECT_EQ(0, admin.lastSignOn);
+
+    // The same report definitions as the demonstration, with their layouts beside them.
+    ASSERT_EQ(6u, files.reports.size());
+    for (const ReportRecord& report : files.reports) {
+      EXPECT_TRUE(fs::exists(data / "reports" / (Text(report.fileName) + ".RPT")))
+          << Text(report.fileName);
+    }
+    EXPECT_TRUE(fs::exists(data / "VOR0300.INI"));
+    EXPECT_TRUE(fs::is_directory(data / "backup"));
+  }
+}
+
+TEST(NewDataSetTest, NeverReplacesRecords) {
+  TemporaryDirectory directory;
+  std::string message;
+  ASSERT_EQ(kDemoWritten, WriteDemoData(directory.path().string(), false, &message)) << message;
+  const auto before = Snapshot(directory.path());
+  EXPECT_EQ(kDemoRefused, WriteNewDataSet(directory.path().string(), &message));
+  EXPECT_EQ(std::string::npos, message.find("--force")) << message;
+  EXPECT_TRUE(before == Snapshot(directory.path()));
+
+  std::string printed;
+  EXPECT_EQ(kDemoFailed, RunVordemo("--new --force '" + directory.path().string() + "'", &printed));
+  EXPECT_NE(std::string::npos, printed.find("usage")) << printed;
+  EXPECT_TRUE(before == Snapshot(directory.path()));
 }
 
 }  // namespace
