@@ -196,6 +196,7 @@ class RegisterFlowTest : public QObject, public masterstest::StoreTest {
   void aDaysWork_data();
   void aDaysWork();
   void aVoidOfAnItemChangedByAnotherCopyWritesNothing();
+  void theRegisterFollowsWhatTheReconciliationEntered();
 
  private:
   // The data set: account 1 "First National" (checking, 1,000.00, checks 100.00 and deposits
@@ -304,8 +305,9 @@ void RegisterFlowTest::aDaysWork() {
                                 "03/12/1994|1205|Man|90.00|Landlord|March rent"}));
   QCOMPARE(FieldText(register_.get(), reg::kBalance), QStringLiteral("850.00"));
   QCOMPARE(FieldText(register_.get(), reg::kLastCheck), QStringLiteral("1206"));
-  QCOMPARE(BankFigures(),
-           QStringLiteral("balance 850.00 checks 250.00 withdrawals 0.00 deposits 500.00 high 1206"));
+  QCOMPARE(
+      BankFigures(),
+      QStringLiteral("balance 850.00 checks 250.00 withdrawals 0.00 deposits 500.00 high 1206"));
   QCOMPARE(CategoryTotals(), QStringLiteral("Rent 450.00/1250.00 | Utilities 300.00/1000.00 | "
                                             "Groceries 0.00/100.00 | Salary 500.00/3000.00"));
   QCOMPARE(History(),
@@ -333,9 +335,9 @@ void RegisterFlowTest::aDaysWork() {
   QCOMPARE(Rows(), (QStringList{landlord, "03/10/1994|1206|Man|60.00|City Water|Water",
                                 "03/12/1994|1205|Man|90.00|Landlord|March rent", withdrawal}));
   QCOMPARE(FieldText(register_.get(), reg::kBalance), QStringLiteral("1,060.00"));
-  QCOMPARE(BankFigures(), QStringLiteral(
-                              "balance 1060.00 checks 250.00 withdrawals 40.00 deposits 750.00 "
-                              "high 1206"));
+  QCOMPARE(BankFigures(),
+           QStringLiteral("balance 1060.00 checks 250.00 withdrawals 40.00 deposits 750.00 "
+                          "high 1206"));
   QCOMPARE(CategoryTotals(), QStringLiteral("Rent 450.00/1250.00 | Utilities 300.00/1000.00 | "
                                             "Groceries 40.00/140.00 | Salary 750.00/3250.00"));
   Show(true, false);
@@ -349,12 +351,12 @@ void RegisterFlowTest::aDaysWork() {
   });
   QCOMPARE(Messages(), std::vector<int>{detail::kTextConfirmVoid});
   presenter_->Clear();
-  QCOMPARE(Rows(), (QStringList{landlord, "03/10/1994|1206|Man|60.00|City Water|Water",
-                                withdrawal}));
+  QCOMPARE(Rows(),
+           (QStringList{landlord, "03/10/1994|1206|Man|60.00|City Water|Water", withdrawal}));
   QCOMPARE(FieldText(register_.get(), reg::kBalance), QStringLiteral("1,150.00"));
-  QCOMPARE(BankFigures(), QStringLiteral(
-                              "balance 1150.00 checks 160.00 withdrawals 40.00 deposits 750.00 "
-                              "high 1206"));
+  QCOMPARE(BankFigures(),
+           QStringLiteral("balance 1150.00 checks 160.00 withdrawals 40.00 deposits 750.00 "
+                          "high 1206"));
   QCOMPARE(CategoryTotals(), QStringLiteral("Rent 400.00/1200.00 | Utilities 260.00/960.00 | "
                                             "Groceries 40.00/140.00 | Salary 750.00/3250.00"));
   QCOMPARE(History()[3], QStringLiteral("03/12/1994 1205 2 | Voided | Landlord | 0.00 | "
@@ -371,9 +373,9 @@ void RegisterFlowTest::aDaysWork() {
   QCOMPARE(Messages(), std::vector<int>{});
   QCOMPARE(Rows().last(), QStringLiteral("03/16/1994||With|45.00|Withdrawal|Cash machine"));
   QCOMPARE(FieldText(register_.get(), reg::kBalance), QStringLiteral("1,145.00"));
-  QCOMPARE(BankFigures(), QStringLiteral(
-                              "balance 1145.00 checks 160.00 withdrawals 45.00 deposits 750.00 "
-                              "high 1206"));
+  QCOMPARE(BankFigures(),
+           QStringLiteral("balance 1145.00 checks 160.00 withdrawals 45.00 deposits 750.00 "
+                          "high 1206"));
   QCOMPARE(CategoryTotals(), QStringLiteral("Rent 400.00/1200.00 | Utilities 260.00/960.00 | "
                                             "Groceries 45.00/145.00 | Salary 750.00/3250.00"));
   register_.reset();
@@ -397,9 +399,9 @@ void RegisterFlowTest::aDaysWork() {
   QVERIFY(QTest::qWaitForWindowExposed(bankWindow_.get()));
   bankWindow_->onCommand(vor::command::kFirstRecord);
 
-  QStringList listed;   // what the uncleared list shows, step by step
-  QStringList totals;   // 902 to 905 (900) and 808 to 811 (800) as shown, step by step
-  QStringList stored;   // figures read in the files while the dialogs are open
+  QStringList listed;  // what the uncleared list shows, step by step
+  QStringList totals;  // 902 to 905 (900) and 808 to 811 (800) as shown, step by step
+  QStringList stored;  // figures read in the files while the dialogs are open
   auto shown = [](QWidget* dialog, int first) {
     QStringList fields;
     for (int id = first; id < first + 4; ++id) fields << FieldText(dialog, id);
@@ -545,10 +547,74 @@ void RegisterFlowTest::aVoidOfAnItemChangedByAnotherCopyWritesNothing() {
   });
   QCOMPARE(Messages(), std::vector<int>{detail::kTextConfirmVoid});
   QCOMPARE(Rows(), QStringList{});
-  QCOMPARE(BankFigures(),
-           QStringLiteral("balance 1100.00 checks 0.00 withdrawals 0.00 deposits 500.00 high 1204"));
+  QCOMPARE(
+      BankFigures(),
+      QStringLiteral("balance 1100.00 checks 0.00 withdrawals 0.00 deposits 500.00 high 1204"));
   QCOMPARE(CategoryTotals(), QStringLiteral("Rent 300.00/1100.00 | Utilities 200.00/900.00 | "
                                             "Groceries 0.00/100.00 | Salary 500.00/3000.00"));
+}
+
+// The register stays open on the account while the reconciliation, cancelled at the end, enters a
+// check and a deposit and corrects a check from its list with the register's own dialogs: the
+// register lets go of what it showed, then shows the account and its items as stored, and its next
+// check takes the number after the one entered there.
+void RegisterFlowTest::theRegisterFollowsWhatTheReconciliationEntered() {
+  QVERIFY(Start(false));
+  OpenRegister();
+  const QString landlord = QStringLiteral("03/03/1994|1204|Man|100.00|Landlord|");
+  WindowCatalog catalog;
+  RegisterReconcileDialogs(catalog);
+  QVERIFY(vortest::RunWithModal(
+      [&] { catalog.dialogs[vor::bank::kReconcileDialog](store_->document(), register_.get()); },
+      [&](QDialog& reconcile) {
+        entrytest::Type(reconcile, rec::kStatementBalance, QStringLiteral("1000"));
+        QVERIFY(vortest::RunWithModal(
+            [&reconcile] { Click(&reconcile, rec::kClearItems); },
+            [&](QDialog& box) {
+              auto* list = qobject_cast<vor::reg::CVor9Dialog*>(&box);
+              QVERIFY(list);
+              QVERIFY(vortest::RunWithModal([&] { Trigger(list, uncl::kEnterCheck); },
+                                            [](QDialog& dialog) {
+                                              EnterCheck(dialog, {.number = "1205",
+                                                                  .amount = "30",
+                                                                  .date = "3/20/94",
+                                                                  .name = "Hardware",
+                                                                  .description = "Paint",
+                                                                  .category = "Groceries"});
+                                              entrytest::Press(dialog, 2);
+                                            }));
+              QVERIFY(vortest::RunWithModal([&] { Trigger(list, uncl::kEnterDeposit); },
+                                            [](QDialog& dialog) {
+                                              EnterAmount(dialog, entry::kDepositTemplate, "75",
+                                                          "3/21/94", "Tax refund", "Salary");
+                                              entrytest::Press(dialog, 2);
+                                            }));
+              list->grid()->SetActiveRow(RowStarting(list->grid(), landlord));
+              QVERIFY(vortest::RunWithModal([&] { Trigger(list, uncl::kCorrectItem); },
+                                            CorrectAmount(QStringLiteral("110"))));
+              Click(list, 2);
+            }));
+        presenter_->Answer(vor::kAnswerYes);
+        Click(&reconcile, 2);
+      }));
+  QCOMPARE(
+      BankFigures(),
+      QStringLiteral("balance 1035.00 checks 140.00 withdrawals 0.00 deposits 575.00 high 1205"));
+  // The account changed elsewhere: the register shows nothing of it until OK.
+  QCOMPARE(FieldText(register_.get(), reg::kBalance), QString());
+  QCOMPARE(Rows(), QStringList{});
+  Show(false, false);
+  QCOMPARE(FieldText(register_.get(), reg::kBalance), QStringLiteral("1,035.00"));
+  QCOMPARE(FieldText(register_.get(), reg::kLastCheck), QStringLiteral("1205"));
+  QCOMPARE(Rows(), (QStringList{"03/03/1994|1204|Man|110.00|Landlord|",
+                                "03/20/1994|1205|Man|30.00|Hardware|Paint"}));
+  QString proposed;
+  QVERIFY(vortest::RunWithModal([this] { Click(register_.get(), reg::kEnterCheck); },
+                                [&proposed](QDialog& dialog) {
+                                  proposed = FieldText(&dialog, entry::kCheckNumber);
+                                  entrytest::Press(dialog, 2);
+                                }));
+  QCOMPARE(proposed, QStringLiteral("1206"));
 }
 
 QTEST_MAIN(RegisterFlowTest)
