@@ -512,6 +512,26 @@ void RegisterFlowTest::aDaysWork() {
                "03/31/1994 0 9 | Interest Earned | Statement 03/31/1994 | 2.50 | "
                "No Category=2.50 | 1 0",
            }));
+
+  // The bank account window took up the reconciled account: a change saved there keeps the
+  // reconciled figures.
+  presenter_->Clear();
+  masterstest::Retype(Control<QLineEdit>(bankWindow_.get(), vor::bank::kAccountId),
+                      QStringLiteral("00-123"));
+  Click(bankWindow_.get(), 1);
+  QCOMPARE(Messages(), std::vector<int>{});
+  QCOMPARE(QString::fromLatin1(ReadBank(1).accountId), QStringLiteral("00-123"));
+  QCOMPARE(BankFigures(), stored[1]);
+  QCOMPARE(StatementFigures(), stored[2]);
+
+  // The register shows the statement's charge with the checks and its interest with the deposits.
+  OpenRegister();
+  QCOMPARE(FieldText(register_.get(), reg::kBalance), QStringLiteral("1,212.50"));
+  QCOMPARE(Rows(), (QStringList{landlord, water65, cash,
+                                "03/31/1994||With|5.00|Service Charge|Statement 03/31/1994"}));
+  Show(true, false);
+  QCOMPARE(Rows(), (QStringList{firstDeposit, deposit15, refund,
+                                "03/31/1994||Dep|2.50|Interest Earned|Statement 03/31/1994"}));
 }
 
 // Another copy of the program (multi-user) changes the check while its detail is open: the void
