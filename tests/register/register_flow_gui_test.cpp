@@ -14,6 +14,7 @@
 #include "masters/bank_account_information.h"
 #include "masters/bank_ids.h"
 #include "modal_helper.h"
+#include "postings/posting_texts.h"
 #include "register/item_detail.h"
 #include "register/reconcile_ids.h"
 #include "register/register_entry_ids.h"
@@ -197,6 +198,7 @@ class RegisterFlowTest : public QObject, public masterstest::StoreTest {
   void aDaysWork();
   void aVoidOfAnItemChangedByAnotherCopyWritesNothing();
   void theRegisterFollowsWhatTheReconciliationEntered();
+  void aSplitCheckCorrectedFromItsDetailIsSplitAgain();
 
  private:
   // The data set: account 1 "First National" (checking, 1,000.00, checks 100.00 and deposits
@@ -635,6 +637,57 @@ void RegisterFlowTest::theRegisterFollowsWhatTheReconciliationEntered() {
                                   entrytest::Press(dialog, 2);
                                 }));
   QCOMPARE(proposed, QStringLiteral("1206"));
+}
+
+// A split check entered in the register and corrected from its detail to another amount: the
+// correction asks to change the split, the split dialog takes the new rows, and each category moves
+// by its own difference.
+void RegisterFlowTest::aSplitCheckCorrectedFromItsDetailIsSplitAgain() {
+  QVERIFY(Start(false));
+  OpenRegister();
+  QVERIFY(vortest::RunWithModal([this] { Click(register_.get(), reg::kEnterCheck); },
+                                [](QDialog& dialog) {
+                                  EnterCheck(dialog,
+                                             {.number = "1205",
+                                              .amount = "90",
+                                              .date = "3/12/94",
+                                              .name = "Landlord",
+                                              .description = "March rent",
+                                              .category = "",
+                                              .rows = {{"Rent", "50"}, {"Utilities", "40"}}});
+                                  entrytest::Press(dialog, 2);
+                                }));
+  QStringList splitShown;
+  WithDetailOf(QStringLiteral("03/12/1994|1205|"), [&](QDialog& dialog) {
+    QVERIFY(vortest::RunWithModal(
+        [&dialog] { Trigger(&dialog, detail::kCorrectItem); },
+        [&](QDialog& correction) {
+          entrytest::Type(correction, correct::kAmount, QStringLiteral("100"));
+          // The question to change the split takes OK, then the split dialog shows.
+          vortest::ModalScript rows([&](QDialog& splitDialog) {
+            QCOMPARE(splitDialog.objectName(), QStringLiteral("d%1").arg(split::kTemplate));
+            for (int row = 0; row < 2; ++row) {
+              splitShown << FieldText(&splitDialog, split::kFirstAmount + row);
+            }
+            splitShown << FieldText(&splitDialog, split::kTotal);
+            entrytest::Type(splitDialog, split::kFirstAmount + 1, QStringLiteral("50"));
+            entrytest::Press(splitDialog, 1);
+          });
+          entrytest::Press(correction, 1);
+          QVERIFY(rows.Ran());
+        }));
+  });
+  QCOMPARE(splitShown, (QStringList{"50.00", "40.00", "100.00"}));
+  QCOMPARE(Messages(), std::vector<int>{vor::postings::text::kCorrectionSplitDoesNotBalance});
+  QCOMPARE(presenter_->Requests().front().secondTextNumber, correct::kTextChangeSplit);
+  QCOMPARE(Rows().last(), QStringLiteral("03/12/1994|1205|Man|100.00|Landlord|March rent"));
+  QCOMPARE(
+      BankFigures(),
+      QStringLiteral("balance 900.00 checks 200.00 withdrawals 0.00 deposits 500.00 high 1205"));
+  QCOMPARE(CategoryTotals(), QStringLiteral("Rent 450.00/1250.00 | Utilities 250.00/950.00 | "
+                                            "Groceries 0.00/100.00 | Salary 500.00/3000.00"));
+  QCOMPARE(History().last(), QStringLiteral("03/12/1994 1205 2 | Landlord | March rent | 100.00 | "
+                                            "Rent=50.00;Utilities=50.00 | 0 0"));
 }
 
 QTEST_MAIN(RegisterFlowTest)
