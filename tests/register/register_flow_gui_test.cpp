@@ -380,7 +380,6 @@ void RegisterFlowTest::aDaysWork() {
                           "high 1206"));
   QCOMPARE(CategoryTotals(), QStringLiteral("Rent 400.00/1200.00 | Utilities 260.00/960.00 | "
                                             "Groceries 45.00/145.00 | Salary 750.00/3250.00"));
-  register_.reset();
 
   // ---- The month reconciled from the bank account window -------------------------------------
   // The statement: 1,182.50 with a service charge of 5.00 and interest of 2.50, both posted.
@@ -526,8 +525,11 @@ void RegisterFlowTest::aDaysWork() {
   QCOMPARE(BankFigures(), stored[1]);
   QCOMPARE(StatementFigures(), stored[2]);
 
-  // The register shows the statement's charge with the checks and its interest with the deposits.
-  OpenRegister();
+  // The register, open all the while, let go of the account when it was reconciled; on OK it
+  // shows the statement's charge with the checks and its interest with the deposits.
+  QCOMPARE(FieldText(register_.get(), reg::kBalance), QString());
+  QCOMPARE(Rows(), QStringList{});
+  Show(false, false);
   QCOMPARE(FieldText(register_.get(), reg::kBalance), QStringLiteral("1,212.50"));
   QCOMPARE(Rows(), (QStringList{landlord, water65, cash,
                                 "03/31/1994||With|5.00|Service Charge|Statement 03/31/1994"}));
