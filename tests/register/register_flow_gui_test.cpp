@@ -44,6 +44,8 @@ namespace correct = vor::correct_item;
 namespace rec = vor::reconcile;
 namespace uncl = vor::uncleared;
 
+Q_DECLARE_METATYPE(std::vector<int>)
+
 namespace {
 
 // The statement comes at the end of March 1994; the register opens on 03/01/1994.
@@ -196,7 +198,8 @@ class RegisterFlowTest : public QObject, public masterstest::StoreTest {
 
   void aDaysWork_data();
   void aDaysWork();
-  void aVoidOfAnItemChangedByAnotherCopyWritesNothing();
+  void aChangeOfAnItemChangedByAnotherCopyWritesNothing_data();
+  void aChangeOfAnItemChangedByAnotherCopyWritesNothing();
   void theRegisterFollowsWhatTheReconciliationEntered();
   void aSplitCheckCorrectedFromItsDetailIsSplitAgain();
 
@@ -538,10 +541,20 @@ void RegisterFlowTest::aDaysWork() {
                                 "03/31/1994||Dep|2.50|Interest Earned|Statement 03/31/1994"}));
 }
 
-// Another copy of the program (multi-user) changes the check while its detail is open: the void
-// is refused with the concurrency message and nothing is written; the register still lists the
-// item, and its detail opened afresh voids it.
-void RegisterFlowTest::aVoidOfAnItemChangedByAnotherCopyWritesNothing() {
+// Another copy of the program (multi-user) changes the check while its detail is open: the void,
+// or the correction typed in full, is refused with the concurrency message and nothing is written;
+// the register still lists the item, and its detail opened afresh voids it.
+void RegisterFlowTest::aChangeOfAnItemChangedByAnotherCopyWritesNothing_data() {
+  QTest::addColumn<bool>("correction");
+  QTest::addColumn<std::vector<int>>("messages");
+  QTest::newRow("void") << false << std::vector<int>{vor::text::kFileUpdateConcurrencyError};
+  QTest::newRow("correction") << true
+                              << std::vector<int>{vor::text::kFileUpdateConcurrencyError,
+                                                  vor::postings::text::kCorrectionNotMade};
+}
+
+void RegisterFlowTest::aChangeOfAnItemChangedByAnotherCopyWritesNothing() {
+  QFETCH(bool, correction);
   QVERIFY(Start(true));
   OpenRegister();
   const QString landlord = QStringLiteral("03/03/1994|1204|Man|100.00|Landlord|");
@@ -553,11 +566,16 @@ void RegisterFlowTest::aVoidOfAnItemChangedByAnotherCopyWritesNothing() {
   WithDetailOf(landlord, [&](QDialog& dialog) {
     QVERIFY(registertest::ChangeItemElsewhere(key));
     before = registertest::AllBytes();
-    Trigger(&dialog, detail::kVoidItem);
+    if (correction) {
+      QVERIFY(vortest::RunWithModal([&dialog] { Trigger(&dialog, detail::kCorrectItem); },
+                                    CorrectAmount(QStringLiteral("120"))));
+    } else {
+      Trigger(&dialog, detail::kVoidItem);
+    }
     detailOpen = dialog.isVisible();
     dialog.reject();
   });
-  QCOMPARE(Messages(), std::vector<int>{vor::text::kFileUpdateConcurrencyError});
+  QTEST(Messages(), "messages");
   QCOMPARE(presenter_->Requests().front().secondTextNumber, int(vor::text::kHistoryFileError));
   QVERIFY(detailOpen);
   QVERIFY(registertest::AllBytes() == before);
