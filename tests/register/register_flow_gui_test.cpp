@@ -202,6 +202,8 @@ class RegisterFlowTest : public QObject, public masterstest::StoreTest {
   void aChangeOfAnItemChangedByAnotherCopyWritesNothing();
   void theRegisterFollowsWhatTheReconciliationEntered();
   void aSplitCheckCorrectedFromItsDetailIsSplitAgain();
+  void anItemEnteredAndVoidedLeavesTheFiguresAsTheyWere_data();
+  void anItemEnteredAndVoidedLeavesTheFiguresAsTheyWere();
 
  private:
   // The data set: account 1 "First National" (checking, 1,000.00, checks 100.00 and deposits
@@ -708,6 +710,54 @@ void RegisterFlowTest::aSplitCheckCorrectedFromItsDetailIsSplitAgain() {
                                             "Groceries 0.00/100.00 | Salary 500.00/3000.00"));
   QCOMPARE(History().last(), QStringLiteral("03/12/1994 1205 2 | Landlord | March rent | 100.00 | "
                                             "Rent=50.00;Utilities=50.00 | 0 0"));
+}
+
+void RegisterFlowTest::anItemEnteredAndVoidedLeavesTheFiguresAsTheyWere_data() {
+  QTest::addColumn<QString>("date");
+  QTest::addColumn<QString>("start");  // the register's starting date
+  QTest::addColumn<QString>("row");    // the row the entry lists
+  QTest::newRow("this month") << "3/20/94"
+                              << "03/01/1994"
+                              << "03/20/1994|1205|Man|45.00|Hardware|Paint";
+  QTest::newRow("last month") << "2/20/94"
+                              << "02/01/1994"
+                              << "02/20/1994|1205|Man|45.00|Hardware|Paint";
+  QTest::newRow("last year") << "12/20/93"
+                             << "12/01/1993"
+                             << "12/20/1993|1205|Man|45.00|Hardware|Paint";
+}
+
+// A check entered in the register, split, and voided from its detail: whatever month it is dated
+// in, every figure of the account and of the categories is as it was before the entry.
+void RegisterFlowTest::anItemEnteredAndVoidedLeavesTheFiguresAsTheyWere() {
+  QFETCH(QString, date);
+  QFETCH(QString, start);
+  QFETCH(QString, row);
+  QVERIFY(Start(false));
+  OpenRegister();
+  masterstest::Retype(Control<QLineEdit>(register_.get(), reg::kStartingDate), start);
+  Show(false, false);
+  const QString before = BankFigures() + " | " + CategoryTotals();
+  QVERIFY(vortest::RunWithModal([this] { Click(register_.get(), reg::kEnterCheck); },
+                                [&date](QDialog& dialog) {
+                                  EnterCheck(dialog,
+                                             {.number = "1205",
+                                              .amount = "45",
+                                              .date = date,
+                                              .name = "Hardware",
+                                              .description = "Paint",
+                                              .category = "",
+                                              .rows = {{"Rent", "20"}, {"Utilities", "25"}}});
+                                  entrytest::Press(dialog, 2);
+                                }));
+  QCOMPARE(Messages(), std::vector<int>{});
+  QVERIFY2(Rows().contains(row), qPrintable(Rows().join(QLatin1Char('\n'))));
+  QCOMPARE(Money(ReadBank(1).balance), QStringLiteral("955.00"));
+  WithDetailOf(row, [](QDialog& dialog) { Trigger(&dialog, detail::kVoidItem); });
+  QCOMPARE(Messages(), std::vector<int>{detail::kTextConfirmVoid});
+  QCOMPARE(BankFigures().replace(QStringLiteral("high 1205"), QStringLiteral("high 1204")) + " | " +
+               CategoryTotals(),
+           before);
 }
 
 QTEST_MAIN(RegisterFlowTest)
