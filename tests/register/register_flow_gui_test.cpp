@@ -202,6 +202,7 @@ class RegisterFlowTest : public QObject, public masterstest::StoreTest {
   void aChangeOfAnItemChangedByAnotherCopyWritesNothing();
   void theRegisterFollowsWhatTheReconciliationEntered();
   void aSplitCheckCorrectedFromItsDetailIsSplitAgain();
+  void aReconciliationForcedInBalanceAfterTheListRefusedOk();
   void anItemEnteredAndVoidedLeavesTheFiguresAsTheyWere_data();
   void anItemEnteredAndVoidedLeavesTheFiguresAsTheyWere();
 
@@ -758,6 +759,63 @@ void RegisterFlowTest::anItemEnteredAndVoidedLeavesTheFiguresAsTheyWere() {
   QCOMPARE(BankFigures().replace(QStringLiteral("high 1205"), QStringLiteral("high 1204")) + " | " +
                CategoryTotals(),
            before);
+}
+
+// The statement (996.00, a service charge of 3.00 posted) is a dollar short of the register: the
+// list refuses OK out of balance and is cancelled, the reconciliation is forced in balance, and
+// the account takes the statement's balance once, the charge in it.
+void RegisterFlowTest::aReconciliationForcedInBalanceAfterTheListRefusedOk() {
+  QVERIFY(Start(false));
+  store_->document().currentBank = QStringLiteral("1-First National");
+  WindowCatalog catalog;
+  RegisterReconcileDialogs(catalog);
+  QString shownAfterList, shownForced;
+  std::vector<int> refused;
+  QVERIFY(vortest::RunWithModal(
+      [&] { catalog.dialogs[vor::bank::kReconcileDialog](store_->document(), nullptr); },
+      [&](QDialog& reconcile) {
+        entrytest::Type(reconcile, rec::kStatementDate, QStringLiteral("3/31/94"));
+        entrytest::Type(reconcile, rec::kStatementBalance, QStringLiteral("996"));
+        entrytest::Type(reconcile, rec::kServiceCharges, QStringLiteral("3"));
+        entrytest::Tick(reconcile, rec::kUpdateChargesAndInterest, true);
+        QVERIFY(vortest::RunWithModal([&reconcile] { Click(&reconcile, rec::kClearItems); },
+                                      [&](QDialog& box) {
+                                        auto* list = qobject_cast<vor::reg::CVor9Dialog*>(&box);
+                                        QVERIFY(list);
+                                        while (list->grid()->RowCount() > 0) {
+                                          list->grid()->SetActiveRow(1);
+                                          Click(list, uncl::kClearItem);
+                                        }
+                                        Click(list, 1);
+                                        refused = Messages();
+                                        QVERIFY(list->isVisible());
+                                        Click(list, 2);
+                                      }));
+        QStringList fields;
+        for (int id = rec::kAccountBalance; id <= rec::kUnclearedChecks; ++id) {
+          fields << FieldText(&reconcile, id);
+        }
+        shownAfterList = fields.join(QStringLiteral(" | "));
+        presenter_->Clear();
+        Trigger(&reconcile, rec::kForceInBalance);  // the question takes Yes
+        shownForced = FieldText(&reconcile, rec::kAccountBalance);
+        Click(&reconcile, 1);
+        Click(&reconcile, 2);
+      }));
+  QCOMPARE(refused, std::vector<int>{uncl::kTextOutOfBalance});
+  QCOMPARE(shownAfterList, QStringLiteral("997.00 | 996.00 | 0.00 | 0.00"));
+  QCOMPARE(Messages(), std::vector<int>{rec::kTextForceChanges});
+  QCOMPARE(shownForced, QStringLiteral("996.00"));
+  QCOMPARE(
+      BankFigures(),
+      QStringLiteral("balance 996.00 checks 100.00 withdrawals 0.00 deposits 500.00 high 1204"));
+  QCOMPARE(StatementFigures(),
+           QStringLiteral("statement 03/31/1994 996.00 3.00 0.00 0.00 | year 3.00 0.00 0.00"));
+  QCOMPARE(History(),
+           (QStringList{"03/02/1994 0 9 | Deposit |  | 500.00 | Salary=500.00 | 1 0",
+                        "03/03/1994 1204 2 | Landlord |  | 100.00 | Rent=100.00 | 1 0",
+                        "03/31/1994 0 5 | Service Charge | Statement 03/31/1994 | 3.00 | "
+                        "No Category=3.00 | 1 0"}));
 }
 
 QTEST_MAIN(RegisterFlowTest)
