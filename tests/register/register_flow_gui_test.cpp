@@ -2,7 +2,9 @@
 // register, a deposit and a withdrawal, a check voided and a withdrawal corrected from the item
 // detail, the month reconciled from the bank account window (items cleared, an undo, a deposit
 // entered and a check corrected from the uncleared list), the stored figures checked after each
-// step; and a void refused with the concurrency message when another copy changed the item.
+// step; the register following what the reconciliation's list entered, a split corrected, a void
+// in any month, a forced reconciliation, and a void or correction refused with the concurrency
+// message when another copy changed the item.
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -189,7 +191,6 @@ class RegisterFlowTest : public QObject, public masterstest::StoreTest {
   Q_OBJECT
 
  private slots:
-  void init() {}
   void cleanup() {
     bankWindow_.reset();
     register_.reset();
