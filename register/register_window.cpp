@@ -37,8 +37,10 @@ namespace ids = vor::check_register;
 using vor::reg::EntryKind;
 using vor::reg::HistoryKey;
 
-// The register's own dialogs: the detail (31), the three entries (33, 34, 35) and the correction
-// (37). The window follows their changes itself.
+// The senders of the register's own dialogs: the detail (31), the three entries (33, 34, 35) and
+// the correction (37). The window follows their changes itself while it runs them; the same
+// dialogs run from the uncleared-items list send the same numbers, and those changes the window
+// follows as any other window's.
 constexpr int16_t kOwnSenders[] = {31, 33, 34, 35, 37};
 
 constexpr int16_t kItemManual = 2;
@@ -53,7 +55,6 @@ RecordWindowSettings RegisterSettings() {
   settings.hasOkButton = false;
   settings.selectorAcceptsTyping = false;
   settings.addsKeyOnAddedHint = true;
-  settings.ignoredBankSenders.assign(std::begin(kOwnSenders), std::end(kOwnSenders));
   return settings;
 }
 
@@ -389,7 +390,11 @@ void CVor30Form::ShowDetails() {
     return;
   }
   CVor31Dialog detail(document(), item, bank_, this);
-  const bool accepted = detail.exec() == QDialog::Accepted;
+  bool accepted = false;
+  {
+    const OwnDialogScope own(ownDialogs_);
+    accepted = detail.exec() == QDialog::Accepted;
+  }
   if (!accepted && !detail.itemChanged()) return;
   // The item's row goes and comes back as stored now, at the same place; hints of other windows
   // may have moved the rows meanwhile, so the key finds it.
@@ -423,7 +428,10 @@ void CVor30Form::EnterItem(EntryKind kind) {
     InputErrorMessage(this, ids::kTextNotChecking);
     return;
   }
-  if (entryRunner_) entryRunner_(document(), this, kind, bank_, &newKeys_);
+  if (entryRunner_) {
+    const OwnDialogScope own(ownDialogs_);
+    entryRunner_(document(), this, kind, bank_, &newKeys_);
+  }
   ShowBankFigures(isCheck);
   MergeNewKeys();
   grid_->setFocus();
@@ -484,6 +492,12 @@ void CVor30Form::SetMaximumDays() {
 // ---- Hints ------------------------------------------------------------------------------------
 
 void CVor30Form::OnUpdate(CVorView* sender, int code, const Hint& hint) {
+  if (const auto* bank = std::get_if<CVorDocBnkHint>(&hint); bank && ownDialogs_ > 0) {
+    if (std::find(std::begin(kOwnSenders), std::end(kOwnSenders), bank->sender) !=
+        std::end(kOwnSenders)) {
+      return;
+    }
+  }
   // The check run and the batch operations change the account's items: the grid is filled again
   // for the account read last.
   if (const auto* checks = std::get_if<CVorDocChkHint>(&hint)) {

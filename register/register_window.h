@@ -31,7 +31,8 @@ class QPushButton;
 // The Enter buttons run the entry dialogs (through the entry runner) and merge the keys they hand
 // back into the grid in key order; a key that lands on a full grid gives 9371 once.
 // Without the check register's update right the Enter buttons are disabled.
-// Bank hints of the register's own dialogs (31, 33, 34, 35, 37) are passed over; from others,
+// Bank hints of the register's own dialogs (31, 33, 34, 35, 37) are passed over while the window
+// runs them (the same dialogs run from elsewhere are others); from others,
 // code 1 lists the account, code 2 of the account read empties the grid, code 3 unlists it and
 // clears the window. A check hint (code 2) of the account read and a batch hint (code 2) of the
 // bank or history file fill the grid again.
@@ -86,6 +87,18 @@ class CVor30Form : public RecordWindow {
   void MergeNewKeys();
   void Refresh();  // re-reads the account and fills the grid again
 
+  // Counts the register's own dialogs running (a detail's correction runs inside the detail).
+  class OwnDialogScope {
+   public:
+    explicit OwnDialogScope(int& depth) : depth_(depth) { ++depth_; }
+    ~OwnDialogScope() { --depth_; }
+    OwnDialogScope(const OwnDialogScope&) = delete;
+    OwnDialogScope& operator=(const OwnDialogScope&) = delete;
+
+   private:
+    int& depth_;
+  };
+
   GridControl* grid_ = nullptr;
   QLineEdit* startDate_ = nullptr;
   QCheckBox* showDeposits_ = nullptr;
@@ -101,6 +114,7 @@ class CVor30Form : public RecordWindow {
   vor::reg::RegisterSpan span_{};              // the span the grid shows
   std::vector<vor::reg::HistoryKey> rowKeys_;  // one per grid row, in grid (key) order
   std::vector<vor::reg::HistoryKey> newKeys_;  // what the entry dialogs wrote, in key order
+  int ownDialogs_ = 0;                         // the register's own dialogs running
 };
 
 #endif  // ORVANA_REGISTER_REGISTER_WINDOW_H

@@ -485,21 +485,30 @@ void RegisterWindowTest::followsTheHintsOfOtherWindows_data() {
   QTest::addColumn<int>("bankId");
   QTest::addColumn<int>("rows");  // -1: the window was cleared
   QTest::addColumn<QString>("balance");
+  QTest::addColumn<bool>("whileOwnDialogRuns");  // sent while the register runs an entry dialog
 
   // Shown: one item and the balance 1,000.00; meanwhile a second item and the balance 900.00 were
   // written.
-  QTest::newRow("bank changed by another window: the grid empties") << 0 << 2 << 6 << 1 << 0 << "";
+  QTest::newRow("bank changed by another window: the grid empties")
+      << 0 << 2 << 6 << 1 << 0 << "" << false;
+  // The register's own dialogs: the grid stays, the balance is read again after the dialog.
   QTest::newRow("bank changed by the register's own detail: nothing")
-      << 0 << 2 << 31 << 1 << 1 << "1,000.00";
-  QTest::newRow("bank changed by an entry dialog: nothing") << 0 << 2 << 33 << 1 << 1 << "1,000.00";
-  QTest::newRow("another bank changed: nothing") << 0 << 2 << 6 << 2 << 1 << "1,000.00";
-  QTest::newRow("bank deleted: the window clears") << 0 << 3 << 6 << 1 << -1 << "";
+      << 0 << 2 << 31 << 1 << 1 << "900.00" << true;
+  QTest::newRow("bank changed by its own entry dialog: nothing")
+      << 0 << 2 << 33 << 1 << 1 << "900.00" << true;
+  QTest::newRow("bank changed by an entry dialog of the uncleared list: the grid empties")
+      << 0 << 2 << 33 << 1 << 0 << "" << false;
+  QTest::newRow("bank changed by a correction of the uncleared list: the grid empties")
+      << 0 << 2 << 37 << 1 << 0 << "" << false;
+  QTest::newRow("another bank changed: nothing") << 0 << 2 << 6 << 2 << 1 << "1,000.00" << false;
+  QTest::newRow("bank deleted: the window clears") << 0 << 3 << 6 << 1 << -1 << "" << false;
   QTest::newRow("checks printed from the account: filled again")
-      << 1 << 2 << 20 << 1 << 2 << "900.00";
+      << 1 << 2 << 20 << 1 << 2 << "900.00" << false;
   QTest::newRow("checks printed from another account: nothing")
-      << 1 << 2 << 20 << 2 << 1 << "1,000.00";
-  QTest::newRow("a batch changed the history: filled again") << 2 << 2 << 42 << 0 << 2 << "900.00";
-  QTest::newRow("history hints: nothing") << 3 << 1 << 6 << 1 << 1 << "1,000.00";
+      << 1 << 2 << 20 << 2 << 1 << "1,000.00" << false;
+  QTest::newRow("a batch changed the history: filled again")
+      << 2 << 2 << 42 << 0 << 2 << "900.00" << false;
+  QTest::newRow("history hints: nothing") << 3 << 1 << 6 << 1 << 1 << "1,000.00" << false;
 }
 
 void RegisterWindowTest::followsTheHintsOfOtherWindows() {
@@ -546,7 +555,17 @@ void RegisterWindowTest::followsTheHintsOfOtherWindows() {
       break;
     }
   }
-  store_->document().Broadcast(nullptr, code, hint);
+  QFETCH(bool, whileOwnDialogRuns);
+  if (whileOwnDialogRuns) {
+    window_->SetEntryRunner(
+        [&](CVorDoc& document, QWidget*, EntryKind, BankRecord&, std::vector<HistoryKey>*) {
+          document.Broadcast(nullptr, code, hint);
+          return false;
+        });
+    Click(ids::kEnterDeposit);
+  } else {
+    store_->document().Broadcast(nullptr, code, hint);
+  }
   QVERIFY(Messages().empty());
   QFETCH(int, rows);
   QCOMPARE(Grid()->RowCount(), std::max(rows, 0));
