@@ -5,6 +5,7 @@
 #
 #   cmake -DCPACK_CONFIG=<build>/CPackConfig.cmake -DWORK_DIR=<folder> -DDPKG_DEB=<dpkg-deb>
 #         -DPRIVATE_LIBRARIES=<a.so,b.so> -DSTORE_LIBRARY=<libvoriobt.so> -DWITH_INSTALLER=<0|1>
+#         -DWITH_DIST=<0|1>
 #         -P check_package.cmake
 cmake_minimum_required(VERSION 3.25)
 
@@ -49,6 +50,10 @@ foreach(library ${private_libraries})
 endforeach()
 if(WITH_INSTALLER)
   list(APPEND expected usr/bin/vorinst usr/share/man/man1/vorinst.1)
+endif()
+if(WITH_DIST)
+  # The installer's distribution folder: what vorinst copies, the program first of all.
+  list(APPEND expected usr/share/orvana/dist/vormain)
 endif()
 foreach(path ${expected})
   string(REGEX REPLACE "([.+])" "\\\\\\1" pattern "${path}")
