@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QList>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <string_view>
 
 #include "install_texts.h"
@@ -226,6 +227,12 @@ bool WriteProgramGroup(const MenuLocations& locations, const QString& toDirector
       return false;
   }
   return true;
+}
+
+QString InstanceLockPath() {
+  QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  if (folder.isEmpty()) folder = QDir::tempPath();
+  return folder + QLatin1String("/vorinst.lock");
 }
 
 }  // namespace vorinst

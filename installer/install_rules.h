@@ -66,6 +66,10 @@ struct MenuLocations {
 // written (the files written before it stay, each whole).
 [[nodiscard]] bool WriteProgramGroup(const MenuLocations& locations, const QString& toDirectory);
 
+// The lock a running installer holds ("vorinst.lock" in the user's runtime folder, else the
+// temporary folder); a second copy that cannot take it ends at once.
+[[nodiscard]] QString InstanceLockPath();
+
 }  // namespace vorinst
 
 #endif  // ORVANA_INSTALLER_INSTALL_RULES_H

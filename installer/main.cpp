@@ -1,8 +1,6 @@
 // main.cpp: vorinst, the installer of The Orvana: one copy at a time, then dialog "VORINST1".
 #include <QApplication>
-#include <QDir>
 #include <QLockFile>
-#include <QStandardPaths>
 
 #include "install_dialog.h"
 #include "install_texts.h"
@@ -11,17 +9,7 @@
 #define VORINST_STAGING_DIR ""
 #endif
 
-namespace {
-
-constexpr char kLockName[] = "vorinst.lock";
-
-QString LockPath() {
-  QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-  if (folder.isEmpty()) folder = QDir::tempPath();
-  return folder + QLatin1Char('/') + QLatin1String(kLockName);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
@@ -30,7 +18,7 @@ int main(int argc, char* argv[]) {
   vorinst::BoxPrompter prompter;
 
   // A second installer copying into the same folders would interleave the files of both.
-  QLockFile lock(LockPath());
+  QLockFile lock(vorinst::InstanceLockPath());
   lock.setStaleLockTime(0);
   if (!lock.tryLock(0)) {
     prompter.Show(nullptr, QMessageBox::Critical,

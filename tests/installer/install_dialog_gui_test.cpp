@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
@@ -118,6 +119,7 @@ class InstallDialogTest : public QObject {
   void cancelAsksFirst();
   void execArgumentsQuoted_data();
   void execArgumentsQuoted();
+  void runningInstallerHoldsTheLock();
   void stagedDistributionHoldsEveryFile();
   void stagedDistributionInstallsARunnableProgram();
 
@@ -140,6 +142,7 @@ class InstallDialogTest : public QObject {
   QString dist_;
   QString to_;
   ScriptedPrompter prompter_;
+  std::optional<QByteArray> savedRuntime_;
 };
 
 void InstallDialogTest::init() {
@@ -157,6 +160,8 @@ void InstallDialogTest::init() {
   qputenv("XDG_DATA_HOME", (home + QLatin1String("/data")).toUtf8());
   qputenv("XDG_CONFIG_HOME", (home + QLatin1String("/config")).toUtf8());
   prompter_ = ScriptedPrompter();
+  savedRuntime_.reset();
+  if (qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) savedRuntime_ = qgetenv("XDG_RUNTIME_DIR");
 }
 
 void InstallDialogTest::cleanup() {
@@ -166,6 +171,11 @@ void InstallDialogTest::cleanup() {
                       {QStringLiteral("-R"), QStringLiteral("u+w"), sandbox_->path()});
   }
   sandbox_.reset();
+  if (savedRuntime_) {
+    qputenv("XDG_RUNTIME_DIR", *savedRuntime_);
+  } else {
+    qunsetenv("XDG_RUNTIME_DIR");
+  }
 }
 
 std::unique_ptr<InstallDialog> InstallDialogTest::Dialog(bool openHelp) {
@@ -567,6 +577,31 @@ void InstallDialogTest::execArgumentsQuoted() {
   QFETCH(QString, argument);
   QFETCH(QString, exec);
   QCOMPARE(ExecArgument(argument), exec);
+}
+
+void InstallDialogTest::runningInstallerHoldsTheLock() {
+  const QString runtime = sandbox_->filePath(QStringLiteral("run"));
+  QVERIFY(QDir().mkpath(runtime));
+  QVERIFY(QFile::setPermissions(
+      runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+  qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
+  const QString lockPath = InstanceLockPath();
+  QCOMPARE(lockPath, runtime + "/vorinst.lock");
+
+  QProcess installer;
+  installer.start(QStringLiteral(VORINST_PROGRAM), {});
+  QVERIFY(installer.waitForStarted(30000));
+  QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(lockPath), 30000);
+  {
+    QLockFile second(lockPath);
+    QVERIFY(!second.tryLock(0));  // a second copy would stop at its message
+  }
+  // A copy that died leaves a stale lock, which does not keep the next one out.
+  installer.kill();
+  QVERIFY(installer.waitForFinished(30000));
+  QLockFile next(lockPath);
+  next.setStaleLockTime(0);
+  QVERIFY(next.tryLock(0));
 }
 
 void InstallDialogTest::stagedDistributionHoldsEveryFile() {
