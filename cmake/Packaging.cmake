@@ -21,9 +21,9 @@
 set(ORVANA_SHARE_DIR ${CMAKE_INSTALL_DATADIR}/orvana)
 set(ORVANA_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
 
-# The installer and its man page, when the installer is part of this build.
+# The installer's man page, when the installer is part of this build (installer/ installs the
+# program itself).
 if(TARGET vorinst)
-  install(TARGETS vorinst RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${ORVANA_PACKAGING_DIR}/vorinst.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 
