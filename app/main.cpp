@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QIcon>
+#include <QStandardPaths>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -20,7 +21,10 @@ namespace {
 const QCommandLineOption& DataDirOption() {
   static const QCommandLineOption option(
       QStringLiteral("data-dir"),
-      QStringLiteral("Work in <dir>: read VOR0300.INI there and find the data files from there."),
+      QStringLiteral("Work in <dir>: read VOR0300.INI there and find the data files from there. "
+                     "Without it, the current directory when it holds VOR0300.INI or a data "
+                     "file, else the user's data folder ($XDG_DATA_HOME/orvana, by default "
+                     "~/.local/share/orvana)."),
       QStringLiteral("dir"));
   return option;
 }
@@ -31,8 +35,8 @@ void DescribeProgram(QCoreApplication& application, QCommandLineParser& parser) 
   application.setApplicationVersion(QStringLiteral("3.10"));
   parser.setApplicationDescription(
       QStringLiteral("The Orvana: bill paying and check register. The settings file VOR0300.INI "
-                     "and, unless it says otherwise, the data files are found in the current "
-                     "directory."));
+                     "and, unless it says otherwise, the data files are found in the data "
+                     "directory (see --data-dir)."));
   parser.addHelpOption();
   parser.addVersionOption();
   parser.addOption(DataDirOption());
@@ -58,6 +62,26 @@ bool DisplayReachable(int argc, char* argv[]) {
     if (std::strcmp(argv[i], "-platform") == 0) return true;
   }
   return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+// Whether directory holds a data set already: its settings file or one of its data files.
+bool HoldsDataSet(const QDir& directory) {
+  static const char* const kNames[] = {"VOR0300.INI", "CAT0300.DAT", "VEN0300.DAT", "BNK0300.DAT",
+                                       "INV0300.DAT", "HST0300.DAT", "FRM0300.DAT", "SEC0300.DAT",
+                                       "RPT0300.DAT"};
+  for (const char* name : kNames) {
+    if (directory.exists(QLatin1String(name))) return true;
+  }
+  return false;
+}
+
+// Where the program works without --data-dir: the current directory when a data set is there (a
+// user who keeps one per folder), else the user's own data folder, so that a start from the
+// desktop menu (in the home folder) never scatters data files over it.
+QString DefaultDataDirectory() {
+  if (HoldsDataSet(QDir::current())) return QDir::currentPath();
+  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+         QStringLiteral("/orvana");
 }
 
 // The first start's writers: the data-set maker of tools/, which the program shares with vordemo.
@@ -103,8 +127,11 @@ int main(int argc, char* argv[]) {
   parser.process(app);  // an unknown option is reported and ends the program
 
   // Before anything else: the settings path and the store's relative directories follow it.
-  if (parser.isSet(DataDirOption()) && !QDir::setCurrent(parser.value(DataDirOption()))) {
-    std::fprintf(stderr, "vormain: cannot work in %s\n", qPrintable(parser.value(DataDirOption())));
+  const QString dataDirectory =
+      parser.isSet(DataDirOption()) ? parser.value(DataDirOption()) : DefaultDataDirectory();
+  if (!parser.isSet(DataDirOption())) QDir().mkpath(dataDirectory);
+  if (!QDir::setCurrent(dataDirectory)) {
+    std::fprintf(stderr, "vormain: cannot work in %s\n", qPrintable(dataDirectory));
     return 1;
   }
 
