@@ -198,10 +198,12 @@ void CVor9Dialog::Fill() {
   GridControl::Batch batch(*grid_);
   keys_.reserve(items.size());
   amounts_.reserve(items.size());
+  changeCounts_.reserve(items.size());
   for (const HistoryRecord& item : items) {
     grid_->AppendRow(RegisterRowText(item, types_));
     keys_.push_back(KeyOf(item));
     amounts_.push_back(item.amount);
+    changeCounts_.push_back(item.changeCount);
     ApplyToTotals(totals_, TotalsEvent::kShown, item.itemType, item.amount);
   }
 }
@@ -217,6 +219,7 @@ void CVor9Dialog::RemoveRow(size_t index) {
   grid_->RemoveRow(static_cast<int>(index) + 1);
   keys_.erase(keys_.begin() + static_cast<std::ptrdiff_t>(index));
   amounts_.erase(amounts_.begin() + static_cast<std::ptrdiff_t>(index));
+  changeCounts_.erase(changeCounts_.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
 bool CVor9Dialog::InsertItem(const HistoryRecord& item, TotalsEvent event, size_t* from) {
@@ -226,6 +229,7 @@ bool CVor9Dialog::InsertItem(const HistoryRecord& item, TotalsEvent event, size_
   grid_->InsertRow(static_cast<int>(row) + 1, RegisterRowText(item, types_));
   keys_.insert(keys_.begin() + static_cast<std::ptrdiff_t>(row), key);
   amounts_.insert(amounts_.begin() + static_cast<std::ptrdiff_t>(row), item.amount);
+  changeCounts_.insert(changeCounts_.begin() + static_cast<std::ptrdiff_t>(row), item.changeCount);
   ApplyToTotals(totals_, event, item.itemType, item.amount);
   *from = row;
   return true;
@@ -251,15 +255,20 @@ void CVor9Dialog::ClearItem() {
   }
   const size_t index = static_cast<size_t>(row) - 1;
   const HistoryKey key = keys_[index];
+  HistoryRecord listed = RecordOfKey(key);
+  listed.changeCount = changeCounts_[index];
   HistoryRecord after{};
   PostingResult result;
   {
     vor::WaitCursor wait;
-    result = vor::postings::MarkItemCleared(RecordOfKey(key), /*cleared=*/true,
-                                            /*checkChangeCount=*/false, &after);
+    result = vor::postings::MarkItemCleared(listed, /*cleared=*/true,
+                                            /*checkChangeCount=*/true, &after);
   }
   if (!result.ok()) {
     ShowFileFailure(this, result);
+    if (result.operation() == vor::postings::PostingOperation::kUpdateConcurrency) {
+      RelistChangedItem(index);
+    }
     return;
   }
   const Amount counted = amounts_[index];
@@ -271,6 +280,23 @@ void CVor9Dialog::ClearItem() {
   // The next row takes the place of the one cleared, so that clearing runs down the list.
   grid_->SetActiveRow(std::min(row, grid_->RowCount()));
   BroadcastChanged(after);
+}
+
+void CVor9Dialog::RelistChangedItem(size_t index) {
+  // Another copy changed the item since it was listed (voided, corrected, cleared): the row and
+  // the totals take it as it is now, so that the list never balances on figures the file no
+  // longer holds.
+  const int row = static_cast<int>(index) + 1;
+  const HistoryKey key = keys_[index];
+  ApplyToTotals(totals_, TotalsEvent::kCleared, key.itemType, amounts_[index]);
+  RemoveRow(index);
+  HistoryRecord stored = RecordOfKey(key);
+  size_t from = index;
+  if (READHST(&stored, 0) == 0 && IsUnclearedItemOf(bank_.bankId, stored)) {
+    (void)InsertItem(stored, TotalsEvent::kShown, &from);
+  }
+  grid_->SetActiveRow(std::min(row, grid_->RowCount()));
+  ShowTotals();
 }
 
 void CVor9Dialog::UndoLastClear() {
@@ -338,6 +364,8 @@ void CVor9Dialog::CorrectItem() {
   grid_->InsertRow(row, RegisterRowText(stored, types_));
   keys_.insert(keys_.begin() + static_cast<std::ptrdiff_t>(index), KeyOf(stored));
   amounts_.insert(amounts_.begin() + static_cast<std::ptrdiff_t>(index), stored.amount);
+  changeCounts_.insert(changeCounts_.begin() + static_cast<std::ptrdiff_t>(index),
+                       stored.changeCount);
   ApplyToTotals(totals_, TotalsEvent::kEntered, stored.itemType, stored.amount);
   grid_->SetActiveRow(row);
   ShowTotals();
@@ -383,6 +411,7 @@ void CVor9Dialog::Empty() {
   grid_->Clear();
   keys_.clear();
   amounts_.clear();
+  changeCounts_.clear();
   undo_.clear();
 }
 

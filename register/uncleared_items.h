@@ -104,6 +104,9 @@ class CVor9Dialog : public QDialog {
   // event; false, with nothing changed, when the list is full.
   bool InsertItem(const HistoryRecord& item, TotalsEvent event, size_t* from);
   void RemoveRow(size_t index);
+  // Takes the row of an item changed by another copy since it was listed out of the totals and
+  // lists the item again as it is now (not at all once cleared or voided).
+  void RelistChangedItem(size_t index);
   void BroadcastChanged(const HistoryRecord& item);
   void ShowHelp();
   void Empty();
@@ -120,6 +123,9 @@ class CVor9Dialog : public QDialog {
   std::vector<HistoryKey> keys_;
   // The amount each row was counted with, in row order: a clearing takes back what was counted.
   std::vector<Amount> amounts_;
+  // The changeCount each row's item had when it was listed: an item another copy changed since
+  // is not cleared as listed.
+  std::vector<int16_t> changeCounts_;
   std::deque<HistoryKey> undo_;  // newest first
   EntryRunner enterItems_;
   CorrectionRunner correctItem_;

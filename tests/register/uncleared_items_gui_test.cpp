@@ -51,6 +51,7 @@ class UnclearedItemsTest : public QObject, public StoreTest {
   void aCommandWithoutARowGives9466_data();
   void aCommandWithoutARowGives9466();
   void anItemGoneFromTheFileLeavesListAndTotals();
+  void anItemChangedElsewhereIsListedAgainNotCleared();
   void anUndoOfAnItemGoneElsewhereStepsPastIt();
   void correctingAComputerGeneratedItemGives9375_data();
   void correctingAComputerGeneratedItemGives9375();
@@ -315,6 +316,51 @@ void UnclearedItemsTest::anItemGoneFromTheFileLeavesListAndTotals() {
   // Nothing was cleared, so there is nothing to undo.
   Run(vor::command::kUndo);
   QCOMPARE(presenter_->Requests().back().textNumber, int(ids::kTextNothingToUndo));
+}
+
+// Another copy corrects one listed item and voids another while the list is open: clearing
+// either is refused with the concurrency message and writes nothing, and the list and its totals
+// take the items as they are now, so that the list cannot balance on figures the file no longer
+// holds.
+void UnclearedItemsTest::anItemChangedElsewhereIsListedAgainNotCleared() {
+  const HistoryRecord deposit = WriteItem({.amount = 100.00});
+  const HistoryRecord check = WriteItem(
+      {.itemType = 2, .date = Day(3, 2), .amount = 40.00, .checkNumber = 101, .payee = "Acme"});
+  Open(1000.00);
+  QCOMPARE(Shown(), QStringLiteral("1,000.00 | 1,060.00 | 100.00 | 40.00"));
+  QVERIFY(masterstest::ChangeStored(deposit, [](HistoryRecord& item) {
+    item.amount = 150.00;
+    item.splits[0].splitAmount = 150.00;
+  }));
+  QVERIFY(masterstest::ChangeStored(check, [](HistoryRecord& item) {
+    item.amount = 0;
+    item.cleared = 1;
+    item.voidedDate = Day(3, 20);
+  }));
+  const auto before = AllBytes();
+
+  Grid()->SetActiveRow(RowOf(deposit));
+  ClickClearItem();
+  QCOMPARE(presenter_->Requests().size(), size_t(1));
+  QCOMPARE(presenter_->Requests().back().textNumber, int(vor::text::kFileUpdateConcurrencyError));
+  QCOMPARE(Rows(), (QStringList{"03/01/1994 Dep 150.00", "03/02/1994 Man 40.00"}));
+  QCOMPARE(Shown(), QStringLiteral("1,000.00 | 1,110.00 | 150.00 | 40.00"));
+
+  Grid()->SetActiveRow(RowOf(check));
+  ClickClearItem();
+  QCOMPARE(presenter_->Requests().size(), size_t(2));
+  QCOMPARE(presenter_->Requests().back().textNumber, int(vor::text::kFileUpdateConcurrencyError));
+  QCOMPARE(Rows(), (QStringList{"03/01/1994 Dep 150.00"}));
+  QCOMPARE(Shown(), QStringLiteral("1,000.00 | 1,150.00 | 150.00 | 0.00"));
+  QVERIFY(AllBytes() == before);
+  QVERIFY(HistoryHints().isEmpty());
+
+  // The item as it is now clears as usual.
+  Grid()->SetActiveRow(1);
+  ClickClearItem();
+  QCOMPARE(presenter_->Requests().size(), size_t(2));
+  QCOMPARE(StoredItem(KeyOf(deposit)).cleared, int16_t(1));
+  QCOMPARE(Shown(), QStringLiteral("1,000.00 | 1,000.00 | 0.00 | 0.00"));
 }
 
 void UnclearedItemsTest::anUndoOfAnItemGoneElsewhereStepsPastIt() {
