@@ -17,6 +17,7 @@
 #include "resources/strings.h"
 #include "shell/control_names.h"
 #include "shell/conversions.h"
+#include "shell/dialog_buttons.h"
 #include "shell/help_window.h"
 #include "shell/messages.h"
 #include "shell/presenter.h"
@@ -51,14 +52,7 @@ CVor45Dialog::CVor45Dialog(CVorDoc& document, QWidget* owner)
   singleLevel_->setChecked(true);
   summarizeBudgets_->setChecked(true);
 
-  ok_ = Named(new QPushButton(LoadText(vor::text::kButtonOk), this), 1, LoadText(vor::text::kButtonOk));
-  cancel_ = Named(new QPushButton(LoadText(vor::text::kButtonCancel), this), 2, LoadText(vor::text::kButtonCancel));
-  ok_->setDefault(true);
-  auto* buttons = new QDialogButtonBox(Qt::Horizontal, this);
-  buttons->addButton(ok_, QDialogButtonBox::AcceptRole);
-  buttons->addButton(cancel_, QDialogButtonBox::RejectRole);
-  connect(buttons, &QDialogButtonBox::accepted, this, &CVor45Dialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &CVor45Dialog::reject);
+  QDialogButtonBox* buttons = MakeOkCancelButtons(this, &ok_, &cancel_);
 
   auto* options = new QGroupBox(LoadText(vor::text::kSummarizationOptionsGroup), this);
   auto* optionsLayout = new QVBoxLayout(options);

@@ -21,6 +21,7 @@
 #include "resources/strings.h"
 #include "shell/control_names.h"
 #include "shell/conversions.h"
+#include "shell/dialog_buttons.h"
 #include "shell/document.h"
 #include "shell/help_window.h"
 #include "shell/messages.h"
@@ -93,18 +94,7 @@ CVor43Dialog::CVor43Dialog(CVorDoc& document, QWidget* owner)
   optionsLayout->addWidget(cash_);
   optionsLayout->addWidget(taxDeductible_);
 
-  ok_ = new QPushButton(LoadText(vor::text::kButtonOk), this);
-  ok_->setObjectName(ControlName(1));
-  ok_->setAccessibleName(LoadText(vor::text::kButtonOk));
-  ok_->setDefault(true);
-  auto* cancel = new QPushButton(LoadText(vor::text::kButtonCancel), this);
-  cancel->setObjectName(ControlName(2));
-  cancel->setAccessibleName(LoadText(vor::text::kButtonCancel));
-  auto* buttons = new QDialogButtonBox(Qt::Horizontal, this);
-  buttons->addButton(ok_, QDialogButtonBox::AcceptRole);
-  buttons->addButton(cancel, QDialogButtonBox::RejectRole);
-  connect(buttons, &QDialogButtonBox::accepted, this, &CVor43Dialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &CVor43Dialog::reject);
+  QDialogButtonBox* buttons = MakeOkCancelButtons(this, &ok_);
   // Clearing deletes records of every user's history: the right of the restore commands.
   ok_->setEnabled(document_.CanUpdate(vor::right::kUserSecurity));
 

@@ -18,6 +18,7 @@
 #include "resources/strings.h"
 #include "shell/control_names.h"
 #include "shell/conversions.h"
+#include "shell/dialog_buttons.h"
 #include "shell/document.h"
 #include "shell/help_window.h"
 #include "shell/messages.h"
@@ -70,19 +71,7 @@ CVor42Dialog::CVor42Dialog(CVorDoc& document, QWidget* owner)
   optionsLayout->addWidget(yearly_);
   optionsLayout->addStretch();
 
-  ok_ = new QPushButton(LoadText(vor::text::kButtonOk), this);
-  ok_->setObjectName(ControlName(1));
-  ok_->setAccessibleName(LoadText(vor::text::kButtonOk));
-  ok_->setDefault(true);
-  auto* cancel = new QPushButton(LoadText(vor::text::kButtonCancel), this);
-  cancel->setObjectName(ControlName(2));
-  cancel->setAccessibleName(LoadText(vor::text::kButtonCancel));
-  // The dialogs of the program keep OK and Cancel in one row under their fields.
-  auto* buttons = new QDialogButtonBox(Qt::Horizontal, this);
-  buttons->addButton(ok_, QDialogButtonBox::AcceptRole);
-  buttons->addButton(cancel, QDialogButtonBox::RejectRole);
-  connect(buttons, &QDialogButtonBox::accepted, this, &CVor42Dialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &CVor42Dialog::reject);
+  QDialogButtonBox* buttons = MakeOkCancelButtons(this, &ok_);
   // Rolling changes every file at once: the right of the restore and clear-history commands.
   ok_->setEnabled(document_.CanUpdate(vor::right::kUserSecurity));
 

@@ -13,6 +13,7 @@
 #include "resources/string_ids.h"
 #include "resources/strings.h"
 #include "shell/control_names.h"
+#include "shell/dialog_buttons.h"
 #include "shell/presenter.h"
 
 namespace {
@@ -51,19 +52,8 @@ CPromptDialog::CPromptDialog(QWidget* owner, int templateNumber, const QString& 
 
 void CPromptDialog::PlaceField(QWidget* field) {
   field_ = field;
-  auto* ok = new QPushButton(LoadText(vor::text::kButtonOk), this);
-  auto* cancel = new QPushButton(LoadText(vor::text::kButtonCancel), this);
-  ok->setObjectName(ControlName(kOkId));
-  ok->setAccessibleName(ok->text());
-  ok->setDefault(true);
-  cancel->setObjectName(ControlName(kCancelId));
-  cancel->setAccessibleName(cancel->text());
-
-  auto* buttons = new QDialogButtonBox(this);
-  buttons->addButton(ok, QDialogButtonBox::AcceptRole);
-  buttons->addButton(cancel, QDialogButtonBox::RejectRole);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  static_assert(kOkId == 1 && kCancelId == 2, "the OK and Cancel row numbers its buttons 1, 2");
+  QDialogButtonBox* buttons = MakeOkCancelButtons(this);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(prompt_);

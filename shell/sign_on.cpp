@@ -18,6 +18,7 @@
 #include "resources/strings.h"
 #include "shell/control_names.h"
 #include "shell/conversions.h"
+#include "shell/dialog_buttons.h"
 #include "shell/document.h"
 #include "shell/messages.h"
 #include "shell/record_text.h"
@@ -84,16 +85,9 @@ CSignOnDialog::CSignOnDialog(QWidget* owner, HelpHandler help)
   fields->addRow(nameLabel, names_);
   fields->addRow(passwordLabel, password_);
 
-  auto* buttons = new QDialogButtonBox(this);
-  ok_ = buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole);
-  ok_->setObjectName(ControlName(kOkButton));
-  ok_->setAccessibleName(tr("OK"));
-  ok_->setDefault(true);
-  QPushButton* cancel = buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
-  cancel->setObjectName(ControlName(kCancelButton));
-  cancel->setAccessibleName(tr("Cancel"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &CSignOnDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &CSignOnDialog::reject);
+  static_assert(kOkButton == 1 && kCancelButton == 2,
+                "the OK and Cancel row numbers its buttons 1, 2");
+  QDialogButtonBox* buttons = MakeOkCancelButtons(this, &ok_);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(group);
@@ -204,14 +198,7 @@ CNewPasswordDialog::CNewPasswordDialog(QWidget* owner, const QString& userName, 
   fields->addRow(firstLabel, first_);
   fields->addRow(secondLabel, second_);
 
-  auto* buttons = new QDialogButtonBox(this);
-  QPushButton* ok = buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole);
-  ok->setObjectName(ControlName(kOkButton));
-  ok->setDefault(true);
-  QPushButton* cancel = buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
-  cancel->setObjectName(ControlName(kCancelButton));
-  connect(buttons, &QDialogButtonBox::accepted, this, &CNewPasswordDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &CNewPasswordDialog::reject);
+  QDialogButtonBox* buttons = MakeOkCancelButtons(this);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(prompt);
