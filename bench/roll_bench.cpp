@@ -3,8 +3,8 @@
 //
 // The roll reads and rewrites every category, company and bank account in one store transaction;
 // a walk reads each of them once. The roll should cost no more than twenty walks of the three
-// files (goal roll/walk <= 20); summarization, which reads the category file through both
-// positions and rewrites the summary categories, is set against a walk of the category file. The
+// files (goal roll/walk <= 20); summarization, which walks the category file three times and
+// rewrites the summary categories, is set against a walk of the category file (the same goal). The
 // roll is the postings library's and needs no Qt; the summarization lives with its window and is
 // timed only in a build with the Qt shell (ORVANA_BENCH_SUMMARIZE).
 // The data set: 10,000 categories (900 of them summaries over four-digit levels), 10,000 companies
@@ -272,7 +272,9 @@ int main(int argc, char** argv) {
     std::printf("category walk   %7d records  %8.3f s\n", categories, categoryWalk);
     std::printf("summarize       %7d records  %8.3f s  (multiple levels, budgets)\n", categories,
                 summarize);
-    std::printf("summarize/walk  %.1f\n", categoryWalk > 0 ? summarize / categoryWalk : 0);
+    const double summarizeRatio = categoryWalk > 0 ? summarize / categoryWalk : 0;
+    std::printf("summarize/walk  %.1f (goal <= 20): %s\n", summarizeRatio,
+                summarizeRatio <= 20 ? "met" : "NOT MET");
     if (!summarized || g_boxes != rollBoxes) {
       std::printf("summarize: FAILED (%d boxes), the figure is not a run's\n", g_boxes - rollBoxes);
       ok = false;

@@ -1,8 +1,10 @@
-// Category summarization over the category file's two positions: the name key walks the
-// categories, the level key finds the summaries a detail adds to.
+// Category summarization in three walks of the category file by name: the levels there are, the
+// details' sums per summary level in memory, and each summary written once.
 #include "maintenance/summarize.h"
 
 #include <cstring>
+#include <map>
+#include <set>
 
 #include "postings/periods.h"
 #include "resources/command_ids.h"
@@ -26,7 +28,7 @@ class SummaryRun {
       FileErrorMessage(owner_, vor::text::kFileLockError, vor::text::kCategoryFileError);
       return false;
     }
-    const bool completed = ResetPass() && SumPass();
+    const bool completed = SurveyPass() && SumPass() && WritePass();
     return Finish(completed);
   }
 
@@ -51,32 +53,22 @@ class SummaryRun {
     return false;
   }
 
-  bool ResetPass() {
+  // The first walk: which levels any category bears (a detail's chain ends at the first level no
+  // category bears) and which levels have summaries to fill.
+  bool SurveyPass() {
     bool empty = false;
     if (!StartWalk(&main_, &empty)) return false;
     if (empty) return true;
     int16_t result = 0;
     for (; result == 0; result = NEXTCAT(&main_, 0, 0)) {
-      if (main_.summaryOnly == 0) continue;
-      main_.thisMonthTotal = 0;
-      main_.lastMonthTotal = 0;
-      main_.thisYearTotal = 0;
-      main_.lastYearTotal = 0;
-      ToRecordText(request_.activityName, main_.lastActivityName);
-      main_.lastActivityAmount = 0;
-      main_.lastActivityDate = request_.activityDate;
-      main_.lastActivityBankId = 0;
-      main_.lastActivityCheckNumber = 0;
-      if (request_.summarizeBudgets) {
-        main_.monthlyBudget = 0;
-        main_.yearlyBudget = 0;
-      }
-      vor::postings::CountChange(main_);
-      if (UPDATECAT(&main_, 0) != 0) return UpdateFailed(main_);
+      borne_.insert(main_.summaryLevel);
+      if (main_.summaryOnly != 0) sums_.try_emplace(main_.summaryLevel);
     }
     return result == 2;
   }
 
+  // The second walk: every detail adds to the sums of the summary levels of its chain, in the
+  // order of the walk, so that each summary's sum is the one its additions one by one would give.
   bool SumPass() {
     bool empty = false;
     if (!StartWalk(&main_, &empty)) return false;
@@ -85,49 +77,50 @@ class SummaryRun {
     for (; result == 0; result = NEXTCAT(&main_, 0, 0)) {
       if (main_.summaryOnly != 0 || main_.summaryLevel == 0) continue;
       for (int16_t level : SummaryLevelChain(main_.summaryLevel)) {
-        bool levelBorne = false;
-        if (!AddToSummariesOf(level, main_, &levelBorne)) return false;
-        if (!levelBorne || request_.option == SummarizeOption::kSingleLevel) break;
+        if (borne_.count(level) == 0) break;
+        if (auto sums = sums_.find(level); sums != sums_.end()) {
+          vor::postings::AddStatistics(sums->second.sums, main_, request_.summarizeBudgets);
+          ++sums->second.additions;
+        }
+        if (request_.option == SummarizeOption::kSingleLevel) break;
       }
     }
     return result == 2;
   }
 
-  // Adds detail to every summary of exactly level. *levelBorne tells whether any category has that
-  // level, which decides whether the detail's walk goes on. False only after a failed update.
-  bool AddToSummariesOf(int16_t level, const CategoryRecord& detail, bool* levelBorne) {
-    CategoryRecord found;
-    std::memset(&found, 0, sizeof found);
-    found.summaryLevel = level;
-    const int16_t searched = SEARCHCATALT(&found, 0, 0);
-    if (searched == 0 || searched == 1) NoteAlternate(found);
-    *levelBorne = searched == 0;
-    if (!*levelBorne) return true;
-    for (int16_t result = 0; result == 0 && found.summaryLevel == level;) {
-      if (found.summaryOnly != 0) {
-        vor::postings::AddStatistics(found, detail, request_.summarizeBudgets);
-        vor::postings::CountChange(found);
-        const int16_t updated = UPDATECATALT(&found, 0);
-        NoteAlternate(found);
-        if (updated != 0) return UpdateFailed(found);
+  // The third walk: every summary is reset and takes its level's sums in one update, its
+  // changeCount raised once for the reset and once per detail added.
+  bool WritePass() {
+    bool empty = false;
+    if (!StartWalk(&main_, &empty)) return false;
+    if (empty) return true;
+    int16_t result = 0;
+    for (; result == 0; result = NEXTCAT(&main_, 0, 0)) {
+      if (main_.summaryOnly == 0) continue;
+      const LevelSums& sums = sums_[main_.summaryLevel];
+      main_.thisMonthTotal = sums.sums.thisMonthTotal;
+      main_.lastMonthTotal = sums.sums.lastMonthTotal;
+      main_.thisYearTotal = sums.sums.thisYearTotal;
+      main_.lastYearTotal = sums.sums.lastYearTotal;
+      ToRecordText(request_.activityName, main_.lastActivityName);
+      main_.lastActivityAmount = 0;
+      main_.lastActivityDate = request_.activityDate;
+      main_.lastActivityBankId = 0;
+      main_.lastActivityCheckNumber = 0;
+      if (request_.summarizeBudgets) {
+        main_.monthlyBudget = sums.sums.monthlyBudget;
+        main_.yearlyBudget = sums.sums.yearlyBudget;
       }
-      result = NEXTCATALT(&found, 0, 0);
-      if (result == 0) NoteAlternate(found);
+      for (int i = 0; i <= sums.additions; ++i) vor::postings::CountChange(main_);
+      if (UPDATECAT(&main_, 0) != 0) return UpdateFailed(main_);
     }
-    return true;
-  }
-
-  // The record the alternate position holds now, for the unlock at the end.
-  void NoteAlternate(const CategoryRecord& record) {
-    alternate_ = record;
-    alternateFetched_ = true;
+    return result == 2;
   }
 
   bool Finish(bool completed) {
-    // An update that keeps its lock keeps it until the position's next locking read; give both
-    // positions' locks back so that other workstations can change these categories again.
+    // An update that keeps its lock keeps it until the position's next locking read; give it back
+    // so that other workstations can change these categories again.
     if (mainFetched_) UNLOCKCAT(&main_);
-    if (alternateFetched_) UNLOCKCATALT(&alternate_);
     if (UNLOCKCATTBL() != 0) {
       if (completed) {
         FileErrorMessage(owner_, vor::text::kFileUnlockError, vor::text::kCategoryFileError);
@@ -137,12 +130,18 @@ class SummaryRun {
     return completed;
   }
 
+  // What the details of one level's chain add up to, and how many were added.
+  struct LevelSums {
+    CategoryRecord sums{};
+    int additions = 0;
+  };
+
   const SummarizeRequest& request_;
   QWidget* owner_;
   CategoryRecord main_{};
-  CategoryRecord alternate_{};
   bool mainFetched_ = false;
-  bool alternateFetched_ = false;
+  std::set<int16_t> borne_;
+  std::map<int16_t, LevelSums> sums_;
 };
 
 }  // namespace
