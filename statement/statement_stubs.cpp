@@ -28,14 +28,4 @@ bool ReadCsv(const std::string&, const CsvMapping&, Statement* statement, Import
   return false;
 }
 
-MatchResult MatchStatement(const Statement& statement, const std::vector<HistoryRecord>&, int,
-                           const std::set<std::string>&) {
-  MatchResult result;
-  for (size_t i = 0; i < statement.lines.size(); ++i) result.unmatchedLines.push_back(i);
-  return result;
-}
-
-std::set<std::string> LoadImportedIds(const std::string&, int16_t) { return {}; }
-bool SaveImportedIds(const std::string&, int16_t, const std::set<std::string>&) { return false; }
-
 }  // namespace vor::statement
