@@ -13,6 +13,7 @@
 #include <string>
 
 #include "statement/statement.h"
+#include "unprivileged.h"
 
 namespace vor::statement {
 namespace {
@@ -108,26 +109,30 @@ TEST_F(ImportedIdsTest, SaveOverADamagedFileKeepsWhatCanBeRead) {
 }
 
 TEST_F(ImportedIdsTest, AFailedWriteLeavesTheOldFile) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes through any mode";
   ASSERT_TRUE(SaveImportedIds(Dir(), 3, {"A1"}));
   const QByteArray before = FileText();
-  // A folder that takes no new file: the replacement cannot be made beside the old one.
-  ASSERT_EQ(chmod(directory_.path().toLocal8Bit().constData(), 0500), 0);
-  const bool saved = SaveImportedIds(Dir(), 3, {"A2"});
-  ASSERT_EQ(chmod(directory_.path().toLocal8Bit().constData(), 0700), 0);
-  EXPECT_FALSE(saved);
+  const std::string dir = directory_.path().toStdString();
+  EXPECT_TRUE(vortest::RunUnprivileged(dir, [&] {
+    // A folder that takes no new file: the replacement cannot be made beside the old one.
+    ASSERT_EQ(chmod(dir.c_str(), 0500), 0);
+    const bool saved = SaveImportedIds(Dir(), 3, {"A2"});
+    ASSERT_EQ(chmod(dir.c_str(), 0700), 0);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(LoadImportedIds(Dir(), 3), (std::set<std::string>{"A1"}));
+  }));
   EXPECT_EQ(FileText(), before);
-  EXPECT_EQ(LoadImportedIds(Dir(), 3), (std::set<std::string>{"A1"}));
 }
 
 TEST_F(ImportedIdsTest, AnUnreadableFileIsNeitherReadNorReplaced) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads through any mode";
   ASSERT_TRUE(SaveImportedIds(Dir(), 7, {"B1"}));
-  ASSERT_EQ(chmod(FilePath().toLocal8Bit().constData(), 0200), 0);
-  EXPECT_TRUE(LoadImportedIds(Dir(), 7).empty());
-  // Replacing it would lose account 7's ids, which cannot be read back to carry over.
-  EXPECT_FALSE(SaveImportedIds(Dir(), 3, {"A1"}));
-  ASSERT_EQ(chmod(FilePath().toLocal8Bit().constData(), 0600), 0);
+  const std::string file = FilePath().toStdString();
+  EXPECT_TRUE(vortest::RunUnprivileged(directory_.path().toStdString(), [&] {
+    ASSERT_EQ(chmod(file.c_str(), 0200), 0);
+    EXPECT_TRUE(LoadImportedIds(Dir(), 7).empty());
+    // Replacing it would lose account 7's ids, which cannot be read back to carry over.
+    EXPECT_FALSE(SaveImportedIds(Dir(), 3, {"A1"}));
+    ASSERT_EQ(chmod(file.c_str(), 0600), 0);
+  }));
   EXPECT_EQ(LoadImportedIds(Dir(), 7), (std::set<std::string>{"B1"}));
 }
 
