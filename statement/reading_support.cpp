@@ -1,0 +1,88 @@
+// Amounts and dates as the statement readers take them from text.
+#include "statement/reading_support.h"
+
+#include <cctype>
+#include <cstdint>
+
+namespace vor::statement::internal {
+
+namespace {
+
+// Julian day of 31 December of year 0 (proleptic Gregorian): DayNumber 0.
+constexpr qint64 kJulianDayOfDayZero = 1721425;
+// Whole-cent amounts above this (ten thousand billion) are no bank statement's.
+constexpr int64_t kMaxCents = INT64_C(1000000000000000);
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) {
+    text.remove_prefix(1);
+  }
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) {
+    text.remove_suffix(1);
+  }
+  return text;
+}
+
+AmountTextResult ParseAmountText(std::string_view text, char decimalSeparator, Amount* amount) {
+  text = Trimmed(text);
+  bool negative = false;
+  if (text.size() >= 2 && text.front() == '(' && text.back() == ')') {
+    negative = true;
+    text = Trimmed(text.substr(1, text.size() - 2));
+  }
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+    if (text.front() == '-') negative = !negative;
+    text.remove_prefix(1);
+  }
+  const char grouping = decimalSeparator == ',' ? '.' : ',';
+  int64_t whole = 0;
+  int wholeDigits = 0;
+  size_t at = 0;
+  for (; at < text.size() && text[at] != decimalSeparator; ++at) {
+    const char c = text[at];
+    if (IsDigit(c)) {
+      whole = whole * 10 + (c - '0');
+      if (++wholeDigits > 15) return AmountTextResult::kNotANumber;
+    } else if ((c == grouping || c == ' ' || c == '\'') && at > 0 && IsDigit(text[at - 1]) &&
+               at + 1 < text.size() && IsDigit(text[at + 1])) {
+      // a thousands separator between digits
+    } else {
+      return AmountTextResult::kNotANumber;
+    }
+  }
+  int64_t cents = 0;
+  int decimals = 0;
+  bool nonZeroBeyondCents = false;
+  if (at < text.size()) {
+    for (++at; at < text.size(); ++at) {
+      const char c = text[at];
+      if (!IsDigit(c)) return AmountTextResult::kNotANumber;
+      ++decimals;
+      if (decimals <= 2) {
+        cents = cents * 10 + (c - '0');
+      } else if (c != '0') {
+        nonZeroBeyondCents = true;
+      }
+    }
+    if (decimals == 0 && wholeDigits == 0) return AmountTextResult::kNotANumber;
+  }
+  if (wholeDigits == 0 && decimals == 0) return AmountTextResult::kNotANumber;
+  // "12.500" is a bank's way of writing 12.50; "12.345" is no amount of whole cents.
+  if (nonZeroBeyondCents) return AmountTextResult::kTooManyDecimals;
+  if (decimals == 1) cents *= 10;
+  const int64_t total = whole * 100 + cents;
+  if (total > kMaxCents) return AmountTextResult::kNotANumber;
+  *amount = static_cast<Amount>(negative ? -total : total) / 100.0;
+  return AmountTextResult::kOk;
+}
+
+DayNumber DayOf(const QDate& date) {
+  if (!date.isValid() || date.year() < 1) return 0;
+  return static_cast<DayNumber>(date.toJulianDay() - kJulianDayOfDayZero);
+}
+
+}  // namespace vor::statement::internal
