@@ -25,6 +25,8 @@ using internal::AmountTextResult;
 
 // DetectFileKind reads this much of the file's beginning.
 constexpr qint64 kDetectBytes = 4096;
+// A CSV file has fields on one of its first lines that are not blank.
+constexpr int kDetectCsvLines = 5;
 
 // What the scan of the file's text found.
 struct OfxScan {
@@ -307,14 +309,16 @@ FileKind DetectFileKind(const std::string& path) {
     if (byte < 0x20 && c != '\t' && c != '\n' && c != '\r') return FileKind::kUnknown;
   }
   const std::string_view text(head.constData(), head.size());
+  // A bank may put a title line or two above the columns.
   size_t start = 0;
-  while (start < text.size()) {
+  int lines = 0;
+  while (start < text.size() && lines < kDetectCsvLines) {
     size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
     const std::string_view line = internal::Trimmed(text.substr(start, end - start));
     if (!line.empty()) {
-      return line.find_first_of(",;\t") != std::string_view::npos ? FileKind::kCsv
-                                                                  : FileKind::kUnknown;
+      if (line.find_first_of(",;\t") != std::string_view::npos) return FileKind::kCsv;
+      ++lines;
     }
     start = end + 1;
   }

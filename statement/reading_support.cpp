@@ -15,6 +15,17 @@ constexpr int64_t kMaxCents = INT64_C(1000000000000000);
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Three digits from text[at], then the end, a separator or the decimal separator.
+bool IsThousands(std::string_view text, size_t at, char grouping, char decimalSeparator) {
+  if (at + 3 > text.size()) return false;
+  for (size_t i = at; i < at + 3; ++i) {
+    if (!IsDigit(text[i])) return false;
+  }
+  if (at + 3 == text.size()) return true;
+  const char next = text[at + 3];
+  return next == grouping || next == ' ' || next == '\'' || next == decimalSeparator;
+}
+
 }  // namespace
 
 std::string_view Trimmed(std::string_view text) {
@@ -48,8 +59,8 @@ AmountTextResult ParseAmountText(std::string_view text, char decimalSeparator, A
       whole = whole * 10 + (c - '0');
       if (++wholeDigits > 15) return AmountTextResult::kNotANumber;
     } else if ((c == grouping || c == ' ' || c == '\'') && at > 0 && IsDigit(text[at - 1]) &&
-               at + 1 < text.size() && IsDigit(text[at + 1])) {
-      // a thousands separator between digits
+               IsThousands(text, at + 1, grouping, decimalSeparator)) {
+      // a thousands separator: "12,34" with a decimal point is a wrong separator, not 1234
     } else {
       return AmountTextResult::kNotANumber;
     }
