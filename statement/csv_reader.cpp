@@ -22,6 +22,8 @@ namespace vor::statement {
 namespace {
 
 using internal::AmountTextResult;
+using internal::CheckNumberOf;
+using internal::Refuse;
 
 // The settings text begins with the version of its layout.
 constexpr char kSettingTextVersion[] = "csv1";
@@ -126,13 +128,6 @@ std::string Quoted(const std::string& text) {
   return "\"" + text.substr(0, kQuotedTextLength) + "...\"";
 }
 
-bool Refuse(Statement* statement, ImportError* error, std::string message, int line = 0) {
-  *statement = Statement{};
-  error->message = std::move(message);
-  error->line = line;
-  return false;
-}
-
 bool LineFault(Statement* statement, ImportError* error, const CsvRecord& record,
                const std::string& what) {
   return Refuse(
@@ -146,17 +141,6 @@ bool AllBlank(const std::vector<std::string>& fields) {
     if (!internal::Trimmed(field).empty()) return false;
   }
   return true;
-}
-
-int32_t CheckNumberOf(std::string_view text) {
-  text = internal::Trimmed(text);
-  if (text.empty() || text.size() > 9) return 0;
-  int32_t number = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return 0;
-    number = number * 10 + (c - '0');
-  }
-  return number;
 }
 
 // A CSV file carries no transaction id: the line's own values make one, with the count of equal
@@ -298,10 +282,7 @@ bool ReadCsv(const std::string& path, const CsvMapping& mapping, Statement* stat
 
   QFile file(QString::fromStdString(path));
   if (file.exists() && file.size() > internal::kMaxFileBytes) {
-    return Refuse(statement, error,
-                  "The file is too large for a statement (" +
-                      std::to_string(file.size() / (1024 * 1024)) + " MB); the largest read is " +
-                      std::to_string(internal::kMaxFileBytes / (1024 * 1024)) + " MB.");
+    return Refuse(statement, error, internal::TooLargeMessage(file.size()));
   }
   if (!file.open(QIODevice::ReadOnly)) {
     return Refuse(statement, error,

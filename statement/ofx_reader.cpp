@@ -22,6 +22,8 @@ namespace vor::statement {
 namespace {
 
 using internal::AmountTextResult;
+using internal::CheckNumberOf;
+using internal::Refuse;
 
 // DetectFileKind reads this much of the file's beginning.
 constexpr qint64 kDetectBytes = 4096;
@@ -191,17 +193,6 @@ DayNumber DayOfMoment(time_t moment) {
 
 Amount Cents(double amount) { return static_cast<Amount>(std::llround(amount * 100.0)) / 100.0; }
 
-int32_t CheckNumberOf(const char* text) {
-  const std::string_view trimmed = internal::Trimmed(text);
-  if (trimmed.empty() || trimmed.size() > 9) return 0;
-  int32_t number = 0;
-  for (char c : trimmed) {
-    if (c < '0' || c > '9') return 0;  // a reference, not a check number
-    number = number * 10 + (c - '0');
-  }
-  return number;
-}
-
 // What libofx's callbacks collect.
 struct OfxRead {
   const OfxScan* scan = nullptr;
@@ -287,13 +278,6 @@ int OnStatement(const OfxStatementData data, void* context) {
   return 0;
 }
 
-bool Refuse(Statement* statement, ImportError* error, std::string message, int line = 0) {
-  *statement = Statement{};
-  error->message = std::move(message);
-  error->line = line;
-  return false;
-}
-
 }  // namespace
 
 FileKind DetectFileKind(const std::string& path) {
@@ -331,10 +315,7 @@ bool ReadOfx(const std::string& path, Statement* statement, ImportError* error,
   const QString name = QString::fromStdString(path);
   const QFileInfo info(name);
   if (info.exists() && info.size() > internal::kMaxFileBytes) {
-    return Refuse(statement, error,
-                  "The file is too large for a statement (" +
-                      std::to_string(info.size() / (1024 * 1024)) + " MB); the largest read is " +
-                      std::to_string(internal::kMaxFileBytes / (1024 * 1024)) + " MB.");
+    return Refuse(statement, error, internal::TooLargeMessage(info.size()));
   }
   QFile file(name);
   if (!file.open(QIODevice::ReadOnly)) {

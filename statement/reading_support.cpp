@@ -91,6 +91,29 @@ AmountTextResult ParseAmountText(std::string_view text, char decimalSeparator, A
   return AmountTextResult::kOk;
 }
 
+int32_t CheckNumberOf(std::string_view text) {
+  text = Trimmed(text);
+  if (text.empty() || text.size() > 9) return 0;
+  int32_t number = 0;
+  for (char c : text) {
+    if (!IsDigit(c)) return 0;
+    number = number * 10 + (c - '0');
+  }
+  return number;
+}
+
+bool Refuse(Statement* statement, ImportError* error, std::string message, int line) {
+  *statement = Statement{};
+  error->message = std::move(message);
+  error->line = line;
+  return false;
+}
+
+std::string TooLargeMessage(qint64 bytes) {
+  return "The file is too large for a statement (" + std::to_string(bytes / (1024 * 1024)) +
+         " MB); the largest read is " + std::to_string(kMaxFileBytes / (1024 * 1024)) + " MB.";
+}
+
 DayNumber DayOf(const QDate& date) {
   if (!date.isValid() || date.year() < 1) return 0;
   return static_cast<DayNumber>(date.toJulianDay() - kJulianDayOfDayZero);

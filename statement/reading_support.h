@@ -4,9 +4,11 @@
 #define ORVANA_STATEMENT_READING_SUPPORT_H
 
 #include <QDate>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "statement/statement.h"
 #include "voriobt.h"
 
 namespace vor::statement::internal {
@@ -28,6 +30,16 @@ enum class AmountTextResult { kOk, kNotANumber, kTooManyDecimals };
 
 // The DayNumber of a date (1 January of year 1 is day 1); 0 for an invalid date.
 [[nodiscard]] DayNumber DayOf(const QDate& date);
+
+// A check number as a file writes it; 0 for a text that is no number (a reference, an id).
+[[nodiscard]] int32_t CheckNumberOf(std::string_view text);
+
+// Empties *statement and sets *error: what a reader returns on a file it does not take.
+[[nodiscard]] bool Refuse(Statement* statement, ImportError* error, std::string message,
+                          int line = 0);
+
+// The message for a file of `bytes` bytes, above kMaxFileBytes.
+[[nodiscard]] std::string TooLargeMessage(qint64 bytes);
 
 // The text without blanks at either end.
 [[nodiscard]] std::string_view Trimmed(std::string_view text);

@@ -315,3 +315,25 @@ TEST(CsvReaderTest, MappingSettingTextRoundTrips) {
 
 }  // namespace
 }  // namespace vor::statement
+
+namespace vor::statement {
+namespace {
+
+TEST(StatementFileTest, FilesAboveTheSizeLimitAreRefusedUnread) {
+  // 17 MB: refused by its size, before a line of it is read.
+  ScratchFiles files;
+  std::string text = "OFXHEADER:100\r\n\r\n<OFX>\r\n";
+  text.resize(17 * 1024 * 1024, ' ');
+  const std::string path = files.Write("huge.ofx", text);
+  const std::string expected =
+      "The file is too large for a statement (17 MB); the largest read is 16 MB.";
+  Statement statement;
+  ImportError error;
+  EXPECT_FALSE(ReadOfx(path, &statement, &error));
+  EXPECT_EQ(error.message, expected);
+  EXPECT_FALSE(ReadCsv(path, UsBankMapping(), &statement, &error));
+  EXPECT_EQ(error.message, expected);
+}
+
+}  // namespace
+}  // namespace vor::statement
