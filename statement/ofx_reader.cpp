@@ -66,6 +66,26 @@ std::string_view ElementValue(std::string_view text, size_t at) {
   return internal::Trimmed(text.substr(at, end - at));
 }
 
+// A value with OFX's character entities written out, as libofx gives the values it reads.
+std::string WithoutEntities(std::string_view value) {
+  static constexpr std::pair<std::string_view, char> kEntities[] = {
+      {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+  std::string plain;
+  for (size_t at = 0; at < value.size();) {
+    bool replaced = false;
+    for (const auto& [entity, c] : kEntities) {
+      if (value.substr(at, entity.size()) == entity) {
+        plain += c;
+        at += entity.size();
+        replaced = true;
+        break;
+      }
+    }
+    if (!replaced) plain += value[at++];
+  }
+  return plain;
+}
+
 // The aggregates a statement's reading depends on: each must be closed, in turn, in SGML as in
 // XML (leaf elements of OFX 1.x stay unclosed).
 bool IsAggregate(std::string_view tag) {
@@ -154,7 +174,7 @@ bool ScanOfxText(std::string_view text, OfxScan* scan, ImportError* error) {
     } else if (tag == "/PAYEE") {
       inPayee = false;
     } else if (tag == "NAME" && inPayee && !scan->payeeNames.empty()) {
-      scan->payeeNames.back() = std::string(ElementValue(text, close + 1));
+      scan->payeeNames.back() = WithoutEntities(ElementValue(text, close + 1));
     } else if (tag == "/OFX") {
       scan->closed = lastTransaction == std::string_view::npos || at > lastTransaction;
     } else if (tag == "TRNAMT" || tag == "BALAMT") {
@@ -328,7 +348,8 @@ bool ReadOfx(const std::string& path, Statement* statement, ImportError* error,
     return Refuse(statement, error, "The file is not an OFX statement.");
   }
   // OFX 2.x is XML: it must be well formed, which libofx does not insist on.
-  if (bytes.trimmed().startsWith("<?xml")) {
+  const QByteArray start = bytes.left(kDetectBytes).trimmed();
+  if (start.startsWith("<?xml") || start.startsWith("\xEF\xBB\xBF<?xml")) {
     QXmlStreamReader xml(bytes);
     while (!xml.atEnd()) xml.readNext();
     if (xml.hasError()) {

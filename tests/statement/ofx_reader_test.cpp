@@ -83,6 +83,19 @@ TEST(OfxReaderTest, SamplesOfEachKindReadRight) {
   }
 }
 
+TEST(OfxReaderTest, PayeeAggregateNameHasItsEntitiesWrittenOut) {
+  std::string text = ReadSample("savings-xml.ofx");
+  const std::string name = "<PAYEE><NAME>Harbor Insurance</NAME>";
+  text.replace(text.find(name), name.size(), "<PAYEE><NAME>Harbor &amp; Sons &lt;HQ&gt;</NAME>");
+  ScratchFiles files;
+  Statement statement;
+  ImportError error;
+  ASSERT_TRUE(ReadOfx(files.Write("payee.ofx", "\xEF\xBB\xBF" + text), &statement, &error))
+      << error.message;
+  ASSERT_EQ(statement.lines.size(), 3u);
+  EXPECT_EQ(statement.lines[1].payee, "Harbor & Sons <HQ>");
+}
+
 TEST(OfxReaderTest, DayIsTheOneTheFileWritesInAnyTimeZone) {
   // 23:30 five hours west of UTC is the next day in UTC; the statement line keeps the bank's day.
   std::string text = ReadSample("checking-sgml.ofx");
@@ -106,6 +119,7 @@ struct MalformedCase {
   size_t cut;
   std::string message;  // the start of the message shown
   int line;
+  std::string prefix = {};  // put before the whole text
 };
 
 TEST(OfxReaderTest, MalformedFilesAreRefusedWithTheirMessage) {
@@ -134,6 +148,10 @@ TEST(OfxReaderTest, MalformedFilesAreRefusedWithTheirMessage) {
       {"XML tags that do not match", "savings-xml.ofx", "<NAME>Interest</NAME>",
        "<NAME>Interest</MEMO>", 0,
        "The OFX file is malformed: Opening and ending tag mismatch on line 46.", 46},
+      {"XML after a byte order mark, tags that do not match", "savings-xml.ofx",
+       "<NAME>Interest</NAME>", "<NAME>Interest</MEMO>", 0,
+       "The OFX file is malformed: Opening and ending tag mismatch on line 46.", 46,
+       "\xEF\xBB\xBF"},
       {"no statement", "checking-sgml.ofx",
        ReadSample("checking-sgml.ofx")
            .substr(ReadSample("checking-sgml.ofx").find("<BANKMSGSRSV1>"),
@@ -154,7 +172,7 @@ TEST(OfxReaderTest, MalformedFilesAreRefusedWithTheirMessage) {
       text.replace(at, malformed.find.size(), malformed.replace);
     }
     ScratchFiles files;
-    const std::string path = files.Write("statement.ofx", text);
+    const std::string path = files.Write("statement.ofx", malformed.prefix + text);
     Statement statement;
     statement.accountId = "left over";
     ImportError error;
