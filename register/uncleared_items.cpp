@@ -6,8 +6,11 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -153,6 +156,26 @@ CVor9Dialog::CVor9Dialog(CVorDoc& document, BankRecord& bank, ReconcileTotals& t
   grid_ = new GridControl(ids::kGrid, groupTitle, group);
   auto* groupLayout = new QVBoxLayout(group);
   groupLayout->addWidget(grid_);
+  // The statement's side, shown once a statement is given.
+  const QString unmatchedTitle =
+      LoadText(ids::kTextUnmatchedGroup, "Statement Lines Not in the Register");
+  statementGroup_ = new QGroupBox(unmatchedTitle, this);
+  unmatchedLines_ = new QListWidget(statementGroup_);
+  unmatchedLines_->setObjectName(QStringLiteral("c%1").arg(ids::kUnmatchedLines));
+  unmatchedLines_->setAccessibleName(vor::Plain(unmatchedTitle));
+  matchedCount_ = new QLabel(statementGroup_);
+  const QString clearMatchedText = LoadText(ids::kTextClearMatched, "Clear &Matched");
+  clearMatched_ = vor::form::Named(new QPushButton(clearMatchedText, statementGroup_),
+                                   ids::kClearMatched, vor::Plain(clearMatchedText));
+  clearMatched_->setAutoDefault(false);
+  connect(clearMatched_, &QPushButton::clicked, this, &CVor9Dialog::ClearMatched);
+  auto* statementLayout = new QVBoxLayout(statementGroup_);
+  auto* matchedRow = new QHBoxLayout;
+  matchedRow->addWidget(clearMatched_);
+  matchedRow->addWidget(matchedCount_, 1);
+  statementLayout->addLayout(matchedRow);
+  statementLayout->addWidget(unmatchedLines_);
+  statementGroup_->hide();
   connect(grid_, &GridControl::RowDoubleClicked, this, [this](int) { ClearItem(); });
 
   const QString okText = LoadText(vor::text::kButtonOk, "OK");
@@ -177,6 +200,7 @@ CVor9Dialog::CVor9Dialog(CVorDoc& document, BankRecord& bank, ReconcileTotals& t
   layout->setMenuBar(menu);
   layout->addLayout(form);
   layout->addWidget(group, 1);
+  layout->addWidget(statementGroup_);
   layout->addWidget(buttons);
   SetUpRegisterColumns(*grid_);
   // Wide enough for every column of the grid, with the room of its frame and scroll bar.
@@ -196,6 +220,7 @@ void CVor9Dialog::Fill() {
     FileErrorMessage(this, vor::text::kFileReadError, vor::text::kHistoryFileError);
   }
   GridControl::Batch batch(*grid_);
+  filled_ = items;
   keys_.reserve(items.size());
   amounts_.reserve(items.size());
   changeCounts_.reserve(items.size());
@@ -253,7 +278,12 @@ void CVor9Dialog::ClearItem() {
     InputErrorMessage(this, ids::kTextSelectItem);
     return;
   }
-  const size_t index = static_cast<size_t>(row) - 1;
+  if (!ClearRow(static_cast<size_t>(row) - 1)) return;
+  // The next row takes the place of the one cleared, so that clearing runs down the list.
+  grid_->SetActiveRow(std::min(row, grid_->RowCount()));
+}
+
+bool CVor9Dialog::ClearRow(size_t index) {
   const HistoryKey key = keys_[index];
   HistoryRecord listed = RecordOfKey(key);
   listed.changeCount = changeCounts_[index];
@@ -269,7 +299,7 @@ void CVor9Dialog::ClearItem() {
     if (result.operation() == vor::postings::PostingOperation::kUpdateConcurrency) {
       RelistChangedItem(index);
     }
-    return;
+    return false;
   }
   const Amount counted = amounts_[index];
   RemoveRow(index);
@@ -277,9 +307,69 @@ void CVor9Dialog::ClearItem() {
   if (undo_.size() > static_cast<size_t>(ids::kUndoDepth)) undo_.pop_back();
   ApplyToTotals(totals_, TotalsEvent::kCleared, key.itemType, counted);
   ShowTotals();
-  // The next row takes the place of the one cleared, so that clearing runs down the list.
-  grid_->SetActiveRow(std::min(row, grid_->RowCount()));
+  std::erase(matched_, key);
+  ShowMatched();
   BroadcastChanged(after);
+  return true;
+}
+
+void CVor9Dialog::SetStatement(const ImportedStatement& imported, const StatementServices& services,
+                               int windowDays) {
+  const vor::statement::MatchResult result =
+      services.match(imported.statement, filled_, windowDays, imported.importedBefore);
+  matched_.clear();
+  for (const vor::statement::Match& match : result.matches) {
+    if (match.item >= filled_.size()) continue;
+    const HistoryKey key = KeyOf(filled_[match.item]);
+    // Each item is cleared once, whatever the matcher handed back.
+    if (std::find(matched_.begin(), matched_.end(), key) == matched_.end()) {
+      matched_.push_back(key);
+    }
+  }
+  unmatchedLines_->clear();
+  const auto& lines = imported.statement.lines;
+  for (size_t index : result.unmatchedLines) {
+    if (index >= lines.size()) continue;
+    const vor::statement::StatementLine& line = lines[index];
+    QString text = QStringLiteral("%1  %2").arg(FormatDate(line.date), FormatAmount(line.amount));
+    if (line.checkNumber != 0) text += QStringLiteral("  #%1").arg(line.checkNumber);
+    const std::string& words = line.payee.empty() ? line.memo : line.payee;
+    if (!words.empty()) text += QStringLiteral("  ") + QString::fromStdString(words);
+    unmatchedLines_->addItem(text);
+  }
+  statementGroup_->show();
+  ShowMatched();
+}
+
+void CVor9Dialog::ShowMatched() {
+  const QString count = LoadText(ids::kTextMatchedCount, "%1 items").arg(matched_.size());
+  matchedCount_->setText(count);
+  clearMatched_->setEnabled(!matched_.empty());
+}
+
+void CVor9Dialog::ClearMatched() {
+  if (matched_.empty()) {
+    InputErrorMessage(this, ids::kTextNothingMatched);
+    return;
+  }
+  const QString count = LoadText(ids::kTextMatchedCount, "%1 items").arg(matched_.size());
+  if (ConfirmMessage(this, ids::kTextClearMatchedAsk, vor::MessageButtons::YesNo, &count) !=
+      vor::kAnswerYes) {
+    return;
+  }
+  // Each clearing is its own, as Clear Item's: the first failure stops the rest, what was
+  // cleared before it stays cleared and can be undone.
+  const std::vector<HistoryKey> wanted = matched_;
+  for (const HistoryKey& key : wanted) {
+    const auto row = std::find(keys_.begin(), keys_.end(), key);
+    if (row == keys_.end()) {
+      std::erase(matched_, key);
+      continue;
+    }
+    if (!ClearRow(static_cast<size_t>(row - keys_.begin()))) break;
+  }
+  ShowMatched();
+  grid_->SetActiveRow(std::min(1, grid_->RowCount()));
 }
 
 void CVor9Dialog::RelistChangedItem(size_t index) {
@@ -413,6 +503,8 @@ void CVor9Dialog::Empty() {
   amounts_.clear();
   changeCounts_.clear();
   undo_.clear();
+  filled_.clear();
+  matched_.clear();
 }
 
 void CVor9Dialog::accept() {

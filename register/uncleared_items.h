@@ -12,11 +12,16 @@
 
 #include "register/history_key.h"
 #include "register/register_entry.h"
+#include "register/statement_import.h"
 #include "voriobt.h"
 
 class CVorDoc;
 class GridControl;
+class QGroupBox;
+class QLabel;
 class QLineEdit;
+class QListWidget;
+class QPushButton;
 
 namespace vor::reg {
 
@@ -62,6 +67,10 @@ void ApplyToTotals(ReconcileTotals& totals, TotalsEvent event, int16_t itemType,
 //    Deposit... (954): the entry runner for the bank; every uncleared item whose key it hands
 //    back is inserted at its key position and counted as kEntered; at kMaxRegisterRows rows, 9371
 //    and the rest are dropped uncounted.
+//  - A statement given (SetStatement) is matched with the list as filled: Clear Matched (908)
+//    asks 64321 and on Yes clears each matched item still listed as Clear Item does (undo,
+//    totals, hint), stopping at the first failure; nothing is written before that answer. The
+//    lines that match nothing and were not imported before are listed in 909. No match: 64324.
 //  - OK only when the account balance equals the adjusted balance to the cent (else 9456);
 //    Cancel always. Clearings made stay in the file either way.
 // bank and totals are the caller's: they must outlive the dialog.
@@ -80,6 +89,14 @@ class CVor9Dialog : public QDialog {
 
   void SetEntryRunner(EntryRunner runner) { enterItems_ = std::move(runner); }
   void SetCorrectionRunner(CorrectionRunner runner) { correctItem_ = std::move(runner); }
+
+  // Matches statement with the items as listed at opening (call it before anything is cleared).
+  void SetStatement(const ImportedStatement& statement, const StatementServices& services,
+                    int windowDays);
+  void ClearMatched();
+  // The keys of the listed items the statement matched and that are not cleared yet.
+  const std::vector<HistoryKey>& matchedKeys() const { return matched_; }
+  QListWidget* unmatchedLines() const { return unmatchedLines_; }
 
   void ClearItem();
   void UndoLastClear();
@@ -104,6 +121,9 @@ class CVor9Dialog : public QDialog {
   // event; false, with nothing changed, when the list is full.
   bool InsertItem(const HistoryRecord& item, TotalsEvent event, size_t* from);
   void RemoveRow(size_t index);
+  // Clears the row's item as Clear Item does; false after the failure's message.
+  bool ClearRow(size_t index);
+  void ShowMatched();
   // Takes the row of an item changed by another copy since it was listed out of the totals and
   // lists the item again as it is now (not at all once cleared or voided).
   void RelistChangedItem(size_t index);
@@ -127,6 +147,13 @@ class CVor9Dialog : public QDialog {
   // is not cleared as listed.
   std::vector<int16_t> changeCounts_;
   std::deque<HistoryKey> undo_;  // newest first
+  // The items as listed at opening, for matching a statement with.
+  std::vector<HistoryRecord> filled_;
+  std::vector<HistoryKey> matched_;
+  QGroupBox* statementGroup_ = nullptr;
+  QPushButton* clearMatched_ = nullptr;
+  QLabel* matchedCount_ = nullptr;
+  QListWidget* unmatchedLines_ = nullptr;
   EntryRunner enterItems_;
   CorrectionRunner correctItem_;
 };
