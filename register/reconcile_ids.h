@@ -95,6 +95,7 @@ inline constexpr int kGrid = 906;
 inline constexpr int kClearItem = 907;
 inline constexpr int kClearMatched = 908;    // clears the items an imported statement matched
 inline constexpr int kUnmatchedLines = 909;  // the statement's lines that match no listed item
+inline constexpr int kEnterLine = 910;       // enters the selected unmatched line
 
 // The commands of the dialog's menu (Undo Last Clear is the shared 57643).
 inline constexpr int kCorrectItem = 951;
@@ -136,6 +137,7 @@ inline constexpr int kTextClearMatchedAsk = 64321;  // "Clear the items the stat
 inline constexpr int kTextMatchedCount = 64322;     // "%1 items"
 inline constexpr int kTextUnmatchedGroup = 64323;   // "Statement Lines Not in the Register"
 inline constexpr int kTextNothingMatched = 64324;   // "No listed item matches the statement"
+inline constexpr int kTextEnterLine = 64325;        // "E&nter Line..."
 
 }  // namespace vor::uncleared
 

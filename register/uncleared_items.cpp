@@ -100,7 +100,8 @@ CVor9Dialog::CVor9Dialog(CVorDoc& document, BankRecord& bank, ReconcileTotals& t
       bank_(bank),
       totals_(totals),
       enterItems_(RunRegisterEntry),
-      correctItem_(RunCorrectItem) {
+      correctItem_(RunCorrectItem),
+      enterLine_(RunProposedEntry) {
   setObjectName(QStringLiteral("d%1").arg(ids::kTemplate));
   setWindowTitle(LoadText(ids::kTextTitle, "Reconcile Uncleared Items"));
 
@@ -169,12 +170,19 @@ CVor9Dialog::CVor9Dialog(CVorDoc& document, BankRecord& bank, ReconcileTotals& t
                                    ids::kClearMatched, vor::Plain(clearMatchedText));
   clearMatched_->setAutoDefault(false);
   connect(clearMatched_, &QPushButton::clicked, this, &CVor9Dialog::ClearMatched);
+  const QString enterLineText = LoadText(ids::kTextEnterLine, "E&nter Line...");
+  auto* enterLine = vor::form::Named(new QPushButton(enterLineText, statementGroup_),
+                                     ids::kEnterLine, vor::Plain(enterLineText));
+  enterLine->setAutoDefault(false);
+  connect(enterLine, &QPushButton::clicked, this, &CVor9Dialog::EnterLine);
+  connect(unmatchedLines_, &QListWidget::itemDoubleClicked, this, [this] { EnterLine(); });
   auto* statementLayout = new QVBoxLayout(statementGroup_);
   auto* matchedRow = new QHBoxLayout;
   matchedRow->addWidget(clearMatched_);
   matchedRow->addWidget(matchedCount_, 1);
   statementLayout->addLayout(matchedRow);
   statementLayout->addWidget(unmatchedLines_);
+  statementLayout->addWidget(enterLine, 0, Qt::AlignLeft);
   statementGroup_->hide();
   connect(grid_, &GridControl::RowDoubleClicked, this, [this](int) { ClearItem(); });
 
@@ -327,6 +335,7 @@ void CVor9Dialog::SetStatement(const ImportedStatement& imported, const Statemen
     }
   }
   unmatchedLines_->clear();
+  unmatched_.clear();
   const auto& lines = imported.statement.lines;
   for (size_t index : result.unmatchedLines) {
     if (index >= lines.size()) continue;
@@ -336,6 +345,7 @@ void CVor9Dialog::SetStatement(const ImportedStatement& imported, const Statemen
     const std::string& words = line.payee.empty() ? line.memo : line.payee;
     if (!words.empty()) text += QStringLiteral("  ") + QString::fromStdString(words);
     unmatchedLines_->addItem(text);
+    unmatched_.push_back(line);
   }
   statementGroup_->show();
   ShowMatched();
@@ -470,6 +480,39 @@ void CVor9Dialog::Enter(EntryKind kind) {
   std::vector<HistoryKey> newKeys;
   // Cancelled or not, what was entered before is in the file and comes into the list.
   (void)enterItems_(document_, this, kind, bank_, &newKeys);
+  TakeEntered(newKeys);
+}
+
+void CVor9Dialog::EnterLine() {
+  const int row = unmatchedLines_->currentRow();
+  if (row < 0 || row >= static_cast<int>(unmatched_.size())) {
+    InputErrorMessage(this, ids::kTextSelectItem);
+    return;
+  }
+  constexpr int16_t kChecking = 1;
+  const vor::statement::StatementLine& line = unmatched_[static_cast<size_t>(row)];
+  EntryKind kind = EntryKind::kWithdrawal;
+  if (line.amount > 0) {
+    kind = EntryKind::kDeposit;
+  } else if (line.checkNumber > 0 && bank_.accountType == kChecking) {
+    kind = EntryKind::kCheck;
+  }
+  EntryProposal proposal;
+  proposal.amount = vor::postings::RoundToCent(line.amount < 0 ? -line.amount : line.amount);
+  proposal.date = line.date;
+  proposal.payee = QString::fromStdString(line.payee);
+  proposal.description = QString::fromStdString(line.memo);
+  proposal.checkNumber = line.checkNumber;
+  std::vector<HistoryKey> newKeys;
+  (void)enterLine_(document_, this, kind, bank_, proposal, &newKeys);
+  if (newKeys.empty()) return;
+  // Entered: the line is in the register now and is no longer offered.
+  delete unmatchedLines_->takeItem(row);
+  unmatched_.erase(unmatched_.begin() + row);
+  TakeEntered(newKeys);
+}
+
+void CVor9Dialog::TakeEntered(const std::vector<HistoryKey>& newKeys) {
   if (newKeys.empty()) return;
   bool readFailed = false;
   bool full = false;

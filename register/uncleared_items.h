@@ -83,17 +83,24 @@ class CVor9Dialog : public QDialog {
   using EntryRunner =
       std::function<bool(CVorDoc&, QWidget*, EntryKind, BankRecord&, std::vector<HistoryKey>*)>;
   using CorrectionRunner = std::function<bool(CVorDoc&, QWidget*, HistoryRecord&, BankRecord&)>;
+  using ProposedEntryRunner = std::function<bool(CVorDoc&, QWidget*, EntryKind, BankRecord&,
+                                                 const EntryProposal&, std::vector<HistoryKey>*)>;
 
   CVor9Dialog(CVorDoc& document, BankRecord& bank, ReconcileTotals& totals,
               QWidget* owner = nullptr);
 
   void SetEntryRunner(EntryRunner runner) { enterItems_ = std::move(runner); }
   void SetCorrectionRunner(CorrectionRunner runner) { correctItem_ = std::move(runner); }
+  void SetProposedEntryRunner(ProposedEntryRunner runner) { enterLine_ = std::move(runner); }
 
   // Matches statement with the items as listed at opening (call it before anything is cleared).
   void SetStatement(const ImportedStatement& statement, const StatementServices& services,
                     int windowDays);
   void ClearMatched();
+  // Enter Line... (910): the selected unmatched line entered as a deposit (paid in), a check
+  // (a check number, checking accounts) or a withdrawal, its values proposed; once an item is
+  // entered the line leaves the list. No line selected: 9466.
+  void EnterLine();
   // The keys of the listed items the statement matched and that are not cleared yet.
   const std::vector<HistoryKey>& matchedKeys() const { return matched_; }
   QListWidget* unmatchedLines() const { return unmatchedLines_; }
@@ -117,6 +124,8 @@ class CVor9Dialog : public QDialog {
   void Fill();
   void ShowTotals();
   void Enter(EntryKind kind);
+  // Lists the uncleared items of the keys an entry dialog handed back.
+  void TakeEntered(const std::vector<HistoryKey>& newKeys);
   // Inserts the item at its key position from *from on (which becomes its row) and counts it as
   // event; false, with nothing changed, when the list is full.
   bool InsertItem(const HistoryRecord& item, TotalsEvent event, size_t* from);
@@ -154,8 +163,10 @@ class CVor9Dialog : public QDialog {
   QPushButton* clearMatched_ = nullptr;
   QLabel* matchedCount_ = nullptr;
   QListWidget* unmatchedLines_ = nullptr;
+  std::vector<vor::statement::StatementLine> unmatched_;  // in the order of unmatchedLines_
   EntryRunner enterItems_;
   CorrectionRunner correctItem_;
+  ProposedEntryRunner enterLine_;
 };
 
 // Runs dialog 900 modally on bank and totals; true when it closed with OK.

@@ -821,6 +821,7 @@ constexpr TextEntry kTexts[] = {
     {64322, "%1 items"},
     {64323, "Statement Lines Not in the Register"},
     {64324, "No listed item matches the statement"},
+    {64325, "E&nter Line..."},
     // Clear History File (4300): its group titles.
     {64500, "Selection Criteria"},
     {64501, "Clear Options"},

@@ -18,6 +18,7 @@
 #include "modal_helper.h"
 #include "register/reconcile_account.h"
 #include "register/reconcile_ids.h"
+#include "register/register_entry_ids.h"
 #include "register/statement_import.h"
 #include "register/uncleared_items.h"
 #include "resources/command_ids.h"
@@ -124,6 +125,9 @@ class StatementImportTest : public QObject, public StoreTest {
   void matchedItemsAreClearedOnlyWhenConfirmed();
   void theImportReachesBalanceAndOkKeepsItsIds();
   void cancelAndAnotherAccountForgetTheStatement();
+  void anUnmatchedLineIsEnteredWithItsValues_data();
+  void anUnmatchedLineIsEnteredWithItsValues();
+  void theEntryDialogShowsTheProposal();
 
  private:
   void Open() {
@@ -393,6 +397,111 @@ void StatementImportTest::cancelAndAnotherAccountForgetTheStatement() {
   Click(2);
   QCOMPARE(Messages(), std::vector<int>({ids::kTextStatementEntered}));
   QCOMPARE(saves_, 0);
+}
+
+void StatementImportTest::anUnmatchedLineIsEnteredWithItsValues_data() {
+  QTest::addColumn<double>("amount");
+  QTest::addColumn<int>("check");
+  QTest::addColumn<int>("kind");
+  QTest::addColumn<int>("itemType");
+  QTest::newRow("a charge is a withdrawal")
+      << -2.50 << 0 << int(vor::reg::EntryKind::kWithdrawal) << 5;
+  QTest::newRow("money paid in is a deposit")
+      << 4.75 << 0 << int(vor::reg::EntryKind::kDeposit) << 9;
+  QTest::newRow("a check number is a check")
+      << -2.50 << 1077 << int(vor::reg::EntryKind::kCheck) << 2;
+}
+
+void StatementImportTest::anUnmatchedLineIsEnteredWithItsValues() {
+  QFETCH(double, amount);
+  QFETCH(int, check);
+  QFETCH(int, kind);
+  QFETCH(int, itemType);
+  statement_.lines[2] = Line("T3", Day(3, 27), amount, check, "FEE");
+  statement_.closingBalance = 1030.00 + amount;
+  Open();
+  Click(ids::kImportStatementButton);
+  std::vector<int> kinds;
+  vor::reg::EntryProposal proposed;
+  QStringList after;
+  bool moved = true;
+  ClearItemsWith([&](CVor9Dialog& list) {
+    namespace un = vor::uncleared;
+    list.SetProposedEntryRunner([&](CVorDoc&, QWidget*, vor::reg::EntryKind entryKind,
+                                    BankRecord& bank, const vor::reg::EntryProposal& proposal,
+                                    std::vector<vor::reg::HistoryKey>* keys) {
+      kinds.push_back(int(entryKind));
+      proposed = proposal;
+      // The entry as the dialog would write it, the account moved with it.
+      const HistoryRecord item = WriteItem({.itemType = int16_t(itemType),
+                                            .date = proposal.date,
+                                            .amount = proposal.amount,
+                                            .checkNumber = proposal.checkNumber,
+                                            .payee = "FEE"});
+      moved = moved && ChangeBank(1, [&](BankRecord& stored) {
+                stored.balance += itemType == 9 ? proposal.amount : -proposal.amount;
+              });
+      bank = ReadBank(1);
+      keys->push_back(KeyOf(item));
+      return false;
+    });
+    // Nothing selected: 9466.
+    Press(&list, un::kEnterLine);
+    list.unmatchedLines()->setCurrentRow(0);
+    Press(&list, un::kEnterLine);
+    after << QString::number(list.unmatchedLines()->count())
+          << QString::number(list.rowKeys().size());
+    presenter_->Answer(vor::kAnswerYes);
+    Press(&list, un::kClearMatched);
+    // The entered line is on the statement: cleared like the others, the list then balances.
+    list.grid()->SetActiveRow(1);
+    for (size_t i = 0; i < list.rowKeys().size(); ++i) {
+      if (list.rowKeys()[i].itemType == itemType && list.rowKeys()[i].itemDate == Day(3, 27)) {
+        list.grid()->SetActiveRow(int(i) + 1);
+      }
+    }
+    Press(&list, un::kClearItem);
+    after << FieldText(&list, un::kAccountBalance) << FieldText(&list, un::kAdjustedBalance);
+    Press(&list, 1);
+  });
+  QCOMPARE(Messages(), std::vector<int>({vor::uncleared::kTextSelectItem,
+                                         vor::uncleared::kTextClearMatchedAsk}));
+  QVERIFY(moved);
+  QCOMPARE(kinds, std::vector<int>({kind}));
+  QVERIFY(proposed.amount == std::fabs(amount));
+  QCOMPARE(proposed.date, Day(3, 27));
+  QCOMPARE(proposed.payee, QStringLiteral("FEE"));
+  QCOMPARE(proposed.checkNumber, int32_t(check));
+  const QString balance = FormatAmount(1000.00 + amount);
+  QCOMPARE(after, QStringList({"0", "4", balance, balance}));
+  Click(1);
+  QVERIFY(ReadBank(1).statementBalance == 1030.00 + amount);
+  QCOMPARE(saves_, 1);
+}
+
+void StatementImportTest::theEntryDialogShowsTheProposal() {
+  namespace entry = vor::register_entry;
+  BankRecord bank = ReadBank(1);
+  vor::reg::EntryProposal proposal;
+  proposal.amount = 2.50;
+  proposal.date = Day(3, 27);
+  proposal.payee = QStringLiteral("Monthly Account Fee");
+  QStringList shown;
+  std::vector<vor::reg::HistoryKey> keys;
+  QVERIFY(vortest::RunWithModal(
+      [&] {
+        (void)vor::reg::RunProposedEntry(store_->document(), nullptr,
+                                         vor::reg::EntryKind::kWithdrawal, bank, proposal, &keys);
+      },
+      [&](QDialog& box) {
+        const int base = entry::kWithdrawalTemplate;
+        shown << FieldText(&box, base + entry::kAmountOffset)
+              << FieldText(&box, base + entry::kDateOffset)
+              << FieldText(&box, base + entry::kDescriptionOffset);
+        QTest::mouseClick(Control<QPushButton>(&box, 2), Qt::LeftButton);
+      }));
+  QCOMPARE(shown, QStringList({"2.50", "03/27/1994", "Monthly Account Fee"}));
+  QVERIFY(keys.empty());
 }
 
 QTEST_MAIN(StatementImportTest)
