@@ -284,8 +284,8 @@ bool CVor8Dialog::ReadStatementFile(const QString& path, vor::statement::Stateme
   }
   st::CsvMapping mapping;
   if (kind == st::FileKind::kCsv) {
+    // A cancelled mapping ends the import; a file the preview cannot read has had its message.
     if (!services_.chooseMapping || !services_.chooseMapping(this, file, bank_.bankId, &mapping)) {
-      InputErrorMessage(this, ids::kTextNoMapping, &path);
       return false;
     }
   }

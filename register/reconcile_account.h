@@ -38,12 +38,13 @@ namespace vor::reg {
 //    writes nothing and shows its file error, then 9454; the form keeps what was typed.
 //  - Clear Fields (57632) empties the form; Cancel with typed statement data asks 9453 first.
 //  - Import Statement... (813 and the command 852): no account is 9315; the file chosen is read
-//    as OFX or CSV (64303 when it is neither; 64304 with the reader's message and line when it
-//    cannot be read, the form then as it was). A file whose account number is not the account's
-//    asks 64305 (No changes nothing). The statement's closing date and balance (unsigned, as
-//    typed) fill 802 and 803, and the next Clear Items runs match the list with its lines. Only
-//    what is shown changes: the statement's transaction ids are kept for the account once OK has
-//    reconciled it (64310 when they cannot be), so that a later import does not offer them again.
+//    as OFX or CSV, a CSV file with the columns chosen in dialog 860 (64303 when it is neither;
+//    64304 with the reader's message and line when it cannot be read; the form then as it was). A
+//    file whose account number is not the account's asks 64305 (No changes nothing). The
+//    statement's closing date and balance (unsigned, as typed) fill 802 and 803, and the next Clear
+//    Items runs match the list with its lines. Only what is shown changes: the statement's
+//    transaction ids are kept for the account once OK has reconciled it (64310 when they cannot
+//    be), so that a later import does not offer them again.
 class CVor8Dialog : public QDialog {
   Q_OBJECT
 

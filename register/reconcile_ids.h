@@ -75,7 +75,6 @@ inline constexpr int kTextNotAStatement = 64303;    // "The file is not a bank s
 inline constexpr int kTextNotRead = 64304;          // "The statement was not read ..."
 inline constexpr int kTextOtherAccount = 64305;     // "The statement is for another account ..."
 inline constexpr int kTextImportAnyway = 64306;     // "Import it all the same?"
-inline constexpr int kTextNoMapping = 64307;        // "No column mapping is kept for ..."
 inline constexpr int kTextReading = 64308;          // "Reading the statement..."
 inline constexpr int kTextLine = 64309;             // "Line %1: "
 inline constexpr int kTextIdsNotKept = 64310;       // "The statement's transaction ids ..."
@@ -140,5 +139,41 @@ inline constexpr int kTextNothingMatched = 64324;   // "No listed item matches t
 inline constexpr int kTextEnterLine = 64325;        // "E&nter Line..."
 
 }  // namespace vor::uncleared
+
+namespace vor::csv_mapping {
+
+inline constexpr int kTemplate = 860;
+inline constexpr int kDate = 861;  // 861 to 867: a column each, "(none)" first
+inline constexpr int kAmount = 862;
+inline constexpr int kDebit = 863;
+inline constexpr int kCredit = 864;
+inline constexpr int kCheck = 865;
+inline constexpr int kPayee = 866;
+inline constexpr int kMemo = 867;
+inline constexpr int kDateFormat = 868;
+inline constexpr int kDecimal = 869;
+inline constexpr int kField = 870;
+inline constexpr int kHeaderLines = 871;
+inline constexpr int kPreview = 872;
+
+inline constexpr int kTextTitle = 64340;          // "CSV Statement Columns"
+inline constexpr int kTextDate = 64341;           // "&Date"
+inline constexpr int kTextAmount = 64342;         // "&Amount"
+inline constexpr int kTextDebit = 64343;          // "De&bit"
+inline constexpr int kTextCredit = 64344;         // "C&redit"
+inline constexpr int kTextCheck = 64345;          // "C&heck Number"
+inline constexpr int kTextColumnsNeeded = 64346;  // "Choose the date column and the amount ..."
+inline constexpr int kTextFormatNeeded = 64347;   // "A date format is required"
+inline constexpr int kTextPayee = 64348;          // "&Payee"
+inline constexpr int kTextMemo = 64349;           // "&Memo"
+inline constexpr int kTextDateFormat = 64350;     // "Date &Format"
+inline constexpr int kTextDecimal = 64351;        // "Decimal &Separator"
+inline constexpr int kTextField = 64352;          // "Field Separa&tor"
+inline constexpr int kTextHeaderLines = 64353;    // "&Lines Before the First"
+inline constexpr int kTextNone = 64354;           // "(none)"
+inline constexpr int kTextColumn = 64355;         // "Column %1"
+inline constexpr int kTextTab = 64356;            // "Tab"
+
+}  // namespace vor::csv_mapping
 
 #endif  // ORVANA_REGISTER_RECONCILE_IDS_H

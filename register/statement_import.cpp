@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <cctype>
 
+#include "register/csv_mapping_dialog.h"
 #include "register/reconcile_ids.h"
 #include "resources/strings.h"
 #include "shell/first_start.h"
@@ -15,7 +16,6 @@ namespace {
 
 namespace st = vor::statement;
 constexpr int kDefaultMatchDays = 7;
-constexpr int kMappingSettingSize = 200;
 
 std::string AccountLetters(const std::string& text) {
   std::string kept;
@@ -39,14 +39,7 @@ StatementServices StatementServices::Standard() {
   };
   services.detect = st::DetectFileKind;
   services.readOfx = st::ReadOfx;
-  // Until the column mapping is chosen in a dialog, a CSV file is read with the mapping kept for
-  // the account; without one it is refused.
-  services.chooseMapping = [](QWidget*, const std::string&, int16_t bankId,
-                              st::CsvMapping* mapping) {
-    const std::string key = "CsvMapping" + std::to_string(bankId);
-    const QString text = ReadSettingText(key, kMappingSettingSize);
-    return !text.isEmpty() && st::CsvMapping::FromSettingText(text.toStdString(), mapping);
-  };
+  services.chooseMapping = ChooseCsvMapping;
   services.readCsv = st::ReadCsv;
   services.match = st::MatchStatement;
   services.loadImportedIds = [](int16_t bankId) {

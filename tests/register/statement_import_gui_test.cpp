@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
 #include <QTest>
 #include <cmath>
 #include <cstring>
@@ -16,6 +18,7 @@
 
 #include "../masters/masters_test_support.h"
 #include "modal_helper.h"
+#include "register/csv_mapping_dialog.h"
 #include "register/reconcile_account.h"
 #include "register/reconcile_ids.h"
 #include "register/register_entry_ids.h"
@@ -128,6 +131,8 @@ class StatementImportTest : public QObject, public StoreTest {
   void anUnmatchedLineIsEnteredWithItsValues_data();
   void anUnmatchedLineIsEnteredWithItsValues();
   void theEntryDialogShowsTheProposal();
+  void theCsvMappingIsCheckedOnOk_data();
+  void theCsvMappingIsCheckedOnOk();
 
  private:
   void Open() {
@@ -278,8 +283,7 @@ void StatementImportTest::aRefusedImportChangesNothing_data() {
   QTest::newRow("CSV date with its line")
       << true << "/s.csv" << csv << "\"31/31/94\" is not a date" << 7 << true
       << int(ids::kTextNotRead) << "Line 7: \"31/31/94\" is not a date";
-  QTest::newRow("CSV without a mapping")
-      << true << "/s.csv" << csv << "" << 0 << false << int(ids::kTextNoMapping) << "/s.csv";
+  QTest::newRow("CSV mapping cancelled") << true << "/s.csv" << csv << "" << 0 << false << 0 << "";
 }
 
 void StatementImportTest::aRefusedImportChangesNothing() {
@@ -502,6 +506,70 @@ void StatementImportTest::theEntryDialogShowsTheProposal() {
       }));
   QCOMPARE(shown, QStringList({"2.50", "03/27/1994", "Monthly Account Fee"}));
   QVERIFY(keys.empty());
+}
+
+void StatementImportTest::theCsvMappingIsCheckedOnOk_data() {
+  // The columns chosen (0 is none, 1 the first column), the date format; the message of OK, and
+  // the mapping it gives as "date amount debit credit check payee".
+  QTest::addColumn<QList<int>>("columns");
+  QTest::addColumn<QString>("format");
+  QTest::addColumn<int>("message");
+  QTest::addColumn<QString>("mapping");
+  namespace m = vor::csv_mapping;
+  QTest::newRow("signed amount") << QList<int>{1, 3, 0, 0, 2, 4} << "dd.MM.yyyy" << 0
+                                 << "0 2 -1 -1 1 3";
+  QTest::newRow("debit and credit")
+      << QList<int>{2, 0, 4, 5, 0, 3} << "MM/dd/yyyy" << 0 << "1 -1 3 4 -1 2";
+  QTest::newRow("no date column") << QList<int>{0, 3, 0, 0, 0, 0} << "MM/dd/yyyy"
+                                  << int(m::kTextColumnsNeeded) << "";
+  QTest::newRow("a debit without a credit")
+      << QList<int>{1, 0, 4, 0, 0, 0} << "MM/dd/yyyy" << int(m::kTextColumnsNeeded) << "";
+  QTest::newRow("no date format") << QList<int>{1, 3, 0, 0, 0, 0} << " "
+                                  << int(m::kTextFormatNeeded) << "";
+}
+
+void StatementImportTest::theCsvMappingIsCheckedOnOk() {
+  QFETCH(QList<int>, columns);
+  QFETCH(QString, format);
+  QFETCH(int, message);
+  QFETCH(QString, mapping);
+  namespace m = vor::csv_mapping;
+  st::CsvMapping kept;
+  kept.decimalSeparator = ',';
+  kept.fieldSeparator = ';';
+  const std::vector<std::vector<std::string>> preview = {
+      {"Date", "Check", "Amount", "Payee"}, {"03.05.1994", "101", "-50,00", "Hardware"}};
+  vor::reg::CsvMappingDialog dialog(kept, preview);
+  dialog.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+  // The file's first lines are shown to choose by, and the kept separators are chosen.
+  auto* table = dialog.findChild<QTableWidget*>(ControlName(m::kPreview));
+  QVERIFY(table);
+  QCOMPARE(table->item(1, 2)->text(), QStringLiteral("-50,00"));
+  QCOMPARE(Control<QComboBox>(&dialog, m::kDecimal)->currentText(), QStringLiteral(","));
+  QCOMPARE(Control<QComboBox>(&dialog, m::kField)->currentText(), QStringLiteral(";"));
+  const int ids[] = {m::kDate, m::kAmount, m::kDebit, m::kCredit, m::kCheck, m::kPayee};
+  for (int i = 0; i < 6; ++i) Control<QComboBox>(&dialog, ids[i])->setCurrentIndex(columns[i]);
+  Retype(Control<QLineEdit>(&dialog, m::kDateFormat), format);
+  QTest::mouseClick(Control<QPushButton>(&dialog, 1), Qt::LeftButton);
+  QCOMPARE(Messages(), message == 0 ? std::vector<int>() : std::vector<int>({message}));
+  QCOMPARE(dialog.result(), message == 0 ? int(QDialog::Accepted) : int(QDialog::Rejected));
+  QCOMPARE(dialog.isVisible(), message != 0);
+  if (message == 0) {
+    const st::CsvMapping& chosen = dialog.mapping();
+    QCOMPARE(QStringLiteral("%1 %2 %3 %4 %5 %6")
+                 .arg(chosen.dateColumn)
+                 .arg(chosen.amountColumn)
+                 .arg(chosen.debitColumn)
+                 .arg(chosen.creditColumn)
+                 .arg(chosen.checkColumn)
+                 .arg(chosen.payeeColumn),
+             mapping);
+    QCOMPARE(QString::fromStdString(chosen.dateFormat), format);
+    QCOMPARE(chosen.decimalSeparator, ',');
+    QCOMPARE(chosen.fieldSeparator, ';');
+  }
+  dialog.close();
 }
 
 QTEST_MAIN(StatementImportTest)
