@@ -81,13 +81,13 @@ inline constexpr char kMainProgram[] = "vormain";
 
 // The program files, copied in this order; the first one tells that the from directory holds the
 // distribution. The libraries carry the search path "$ORIGIN", so they work from one folder.
-inline constexpr std::array<const char*, 21> kProgramFiles = {
-    "libvoriobt.so.3", "libvorutil.so",     "libvorrpe.so",         "libvorresources.so",
-    "libvorshell.so",  "libvorpostings.so", "libvormaintenance.so", "libvormasters.so",
-    "libvorbills.so",  "libvorpaying.so",   "libvorregister.so",    "libvorreports.so",
-    kMainProgram,      kHelpFileName,       kSettingsFileName,      "CATSUM.RPT",
-    "CHKREG.RPT",      "TAXDED.RPT",        "UNPAID.RPT",           "VENLIST.RPT",
-    "VENPAY.RPT"};
+inline constexpr std::array<const char*, 22> kProgramFiles = {
+    "libvoriobt.so.3",  "libvorutil.so",     "libvorrpe.so",       "libvorresources.so",
+    "libvorshell.so",   "libvorpostings.so", "libvorstatement.so", "libvormaintenance.so",
+    "libvormasters.so", "libvorbills.so",    "libvorpaying.so",    "libvorregister.so",
+    "libvorreports.so", kMainProgram,        kHelpFileName,        kSettingsFileName,
+    "CATSUM.RPT",       "CHKREG.RPT",        "TAXDED.RPT",         "UNPAID.RPT",
+    "VENLIST.RPT",      "VENPAY.RPT"};
 
 // The data files, copied into the data directory; the security file comes first.
 inline constexpr std::array<const char*, 8> kDataFiles = {

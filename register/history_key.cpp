@@ -44,12 +44,18 @@ ItemTypeTexts::ItemTypeTexts()
 
 QString ItemTypeTexts::Text(int16_t itemType) const {
   switch (itemType) {
-    case 1: return regular_;
-    case 2: return manual_;
-    case 4: return transfer_;
-    case 5: return withdrawal_;
-    case 9: return deposit_;
-    default: return QString();
+    case 1:
+      return regular_;
+    case 2:
+      return manual_;
+    case 4:
+      return transfer_;
+    case 5:
+      return withdrawal_;
+    case 9:
+      return deposit_;
+    default:
+      return QString();
   }
 }
 
@@ -68,10 +74,9 @@ void SetUpRegisterColumns(GridControl& grid) {
 QString RegisterRowText(const HistoryRecord& item, const ItemTypeTexts& types) {
   const bool isCheck = item.itemType == 1 || item.itemType == 2;
   QStringList cells;
-  cells << FormatDate(item.itemDate)
-        << (isCheck ? QString::number(item.checkNumber) : QString())
-        << types.Text(item.itemType) << FormatAmount(item.amount)
-        << FromRecordText(item.payeeName) << FromRecordText(item.description);
+  cells << FormatDate(item.itemDate) << (isCheck ? QString::number(item.checkNumber) : QString())
+        << types.Text(item.itemType) << FormatAmount(item.amount) << FromRecordText(item.payeeName)
+        << FromRecordText(item.description);
   return cells.join(QLatin1Char('\t'));
 }
 

@@ -5,15 +5,18 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "bills/payment_detail.h"
@@ -64,7 +67,10 @@ bool Refuse(QWidget* owner, QLineEdit* field, int text) {
 }  // namespace
 
 CVor8Dialog::CVor8Dialog(CVorDoc& document, QWidget* owner)
-    : QDialog(owner), document_(document), runUncleared_(RunUnclearedItems) {
+    : QDialog(owner), document_(document), services_(StatementServices::Standard()) {
+  runUncleared_ = [this](CVorDoc& doc, QWidget* parent, BankRecord& bank, ReconcileTotals& totals) {
+    return RunUnclearedWithStatement(doc, parent, bank, totals);
+  };
   using vor::form::MakeLabelledEdit;
   setObjectName(QStringLiteral("d%1").arg(ids::kTemplate));
   setWindowTitle(LoadText(ids::kTextTitle, "Reconcile Bank Account"));
@@ -78,6 +84,9 @@ CVor8Dialog::CVor8Dialog(CVorDoc& document, QWidget* owner)
   QAction* force = adjust->addAction(LoadText(ids::kTextForceInBalanceMenu, "&Force In Balance"));
   force->setObjectName(vor::CommandName(ids::kForceInBalance));
   connect(force, &QAction::triggered, this, &CVor8Dialog::ForceInBalance);
+  QAction* import = adjust->addAction(LoadText(ids::kTextImportStatement, "I&mport Statement..."));
+  import->setObjectName(vor::CommandName(ids::kImportStatement));
+  connect(import, &QAction::triggered, this, &CVor8Dialog::ImportStatement);
   QAction* help = menu->addAction(vor::command::CommandWords(vor::command::kHelpThisWindow));
   help->setObjectName(vor::CommandName(vor::command::kHelpThisWindow));
   help->setShortcut(QKeySequence(Qt::Key_F1));
@@ -149,7 +158,13 @@ CVor8Dialog::CVor8Dialog(CVorDoc& document, QWidget* owner)
   ok->setAutoDefault(false);
   cancel->setAutoDefault(false);
   clearItems->setDefault(true);
+  const QString importText = LoadText(ids::kTextImportStatement, "I&mport Statement...");
+  auto* importButton = vor::form::Named(new QPushButton(importText, this),
+                                        ids::kImportStatementButton, vor::Plain(importText));
+  importButton->setAutoDefault(false);
+  connect(importButton, &QPushButton::clicked, this, &CVor8Dialog::ImportStatement);
   auto* buttons = new QDialogButtonBox(Qt::Horizontal, this);
+  buttons->addButton(importButton, QDialogButtonBox::ActionRole);
   buttons->addButton(clearItems, QDialogButtonBox::ActionRole);
   buttons->addButton(ok, QDialogButtonBox::AcceptRole);
   buttons->addButton(cancel, QDialogButtonBox::RejectRole);
@@ -222,6 +237,105 @@ void CVor8Dialog::ClearFields() {
   clearRuns_ = 0;
   forced_ = false;
   changed_ = false;
+  imported_.reset();
+}
+
+void CVor8Dialog::ImportStatement() {
+  if (bank_.bankId == 0 || account_->currentIndex() < 0) {
+    InputErrorMessage(this, ids::kTextBankRequired);
+    account_->setFocus();
+    return;
+  }
+  const QString path = services_.chooseFile ? services_.chooseFile(this) : QString();
+  if (path.isEmpty()) return;
+  vor::statement::Statement statement;
+  if (!ReadStatementFile(path, &statement)) return;
+  const std::string bankAccount = FromRecordText(bank_.accountId).toStdString();
+  if (!SameAccountNumber(statement.accountId, bankAccount)) {
+    const QString numbers =
+        LoadText(ids::kTextAccountNumbers, "File: %1, account: %2")
+            .arg(QString::fromStdString(statement.accountId), QString::fromStdString(bankAccount)) +
+        QLatin1Char('\n') + LoadText(ids::kTextImportAnyway, "Import it all the same?");
+    if (ConfirmMessage(this, ids::kTextOtherAccount, vor::MessageButtons::YesNo, &numbers) !=
+        vor::kAnswerYes) {
+      return;
+    }
+  }
+  ImportedStatement imported;
+  imported.statement = std::move(statement);
+  if (services_.loadImportedIds) imported.importedBefore = services_.loadImportedIds(bank_.bankId);
+  const vor::statement::Statement& read = imported.statement;
+  if (read.closingDate != 0) statementDate_->setText(FormatDate(read.closingDate));
+  // The balance is typed without a sign: an overdrawn statement is answered at 9458.
+  if (read.hasClosingBalance)
+    statementBalance_->setText(FormatAmount(std::fabs(read.closingBalance)));
+  imported_ = std::move(imported);
+  changed_ = true;
+  statementBalance_->setFocus();
+}
+
+bool CVor8Dialog::ReadStatementFile(const QString& path, vor::statement::Statement* statement) {
+  namespace st = vor::statement;
+  const std::string file = path.toStdString();
+  const st::FileKind kind = services_.detect ? services_.detect(file) : st::FileKind::kUnknown;
+  if (kind == st::FileKind::kUnknown) {
+    InputErrorMessage(this, ids::kTextNotAStatement, &path);
+    return false;
+  }
+  st::CsvMapping mapping;
+  if (kind == st::FileKind::kCsv) {
+    // A cancelled mapping ends the import; a file the preview cannot read has had its message.
+    if (!services_.chooseMapping || !services_.chooseMapping(this, file, bank_.bankId, &mapping)) {
+      return false;
+    }
+  }
+  // A long file shows its progress and can be cancelled; a short one never shows the box.
+  QProgressDialog progress(LoadText(ids::kTextReading, "Reading the statement..."),
+                           LoadText(vor::text::kButtonCancel, "Cancel"), 0, 100, this);
+  progress.setWindowModality(Qt::WindowModal);
+  progress.setMinimumDuration(500);
+  progress.setAutoClose(false);
+  progress.setAutoReset(false);
+  const st::Progress report = [&progress](int percent) {
+    progress.setValue(std::clamp(percent, 0, 100));
+    QCoreApplication::processEvents();
+    return !progress.wasCanceled();
+  };
+  st::ImportError error;
+  bool read = false;
+  if (kind == st::FileKind::kOfx) {
+    read = services_.readOfx && services_.readOfx(file, statement, &error, report);
+  } else {
+    read = services_.readCsv && services_.readCsv(file, mapping, statement, &error, report);
+  }
+  progress.close();
+  if (!read) {
+    *statement = st::Statement{};
+    QString why = QString::fromStdString(error.message);
+    if (error.line > 0) why.prepend(LoadText(ids::kTextLine, "Line %1: ").arg(error.line));
+    InputErrorMessage(this, ids::kTextNotRead, &why);
+    return false;
+  }
+  return true;
+}
+
+bool CVor8Dialog::RunUnclearedWithStatement(CVorDoc& document, QWidget* owner, BankRecord& bank,
+                                            ReconcileTotals& totals) {
+  CVor9Dialog list(document, bank, totals, owner);
+  if (imported_ && services_.match) list.SetStatement(*imported_, services_, StatementMatchDays());
+  return list.exec() == QDialog::Accepted;
+}
+
+void CVor8Dialog::KeepImportedIds() {
+  if (!imported_ || !services_.saveImportedIds) return;
+  std::set<std::string> kept = imported_->importedBefore;
+  for (const vor::statement::StatementLine& line : imported_->statement.lines) {
+    if (!line.transactionId.empty()) kept.insert(line.transactionId);
+  }
+  // The reconciliation is stored already: a failure here only means the lines come again.
+  if (!services_.saveImportedIds(bank_.bankId, kept)) {
+    WarningMessage(this, ids::kTextIdsNotKept, vor::MessageButtons::Ok, 0);
+  }
 }
 
 bool CVor8Dialog::ParseStatement() {
@@ -373,6 +487,7 @@ void CVor8Dialog::accept() {
     std::memcpy(hint.payeeName, item.payeeName, sizeof hint.payeeName);
     document_.Broadcast(nullptr, vor::hint::kAdded, hint);
   }
+  KeepImportedIds();
   // The dialog stays open for the next account.
   ClearFields();
 }

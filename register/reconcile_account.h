@@ -5,7 +5,9 @@
 
 #include <QDialog>
 #include <functional>
+#include <optional>
 
+#include "register/statement_import.h"
 #include "register/uncleared_items.h"
 #include "voriobt.h"
 
@@ -35,6 +37,14 @@ namespace vor::reg {
 //    sender 8) per statement item go out and the form is cleared for the next account. A failure
 //    writes nothing and shows its file error, then 9454; the form keeps what was typed.
 //  - Clear Fields (57632) empties the form; Cancel with typed statement data asks 9453 first.
+//  - Import Statement... (813 and the command 852): no account is 9315; the file chosen is read
+//    as OFX or CSV, a CSV file with the columns chosen in dialog 860 (64303 when it is neither;
+//    64304 with the reader's message and line when it cannot be read; the form then as it was). A
+//    file whose account number is not the account's asks 64305 (No changes nothing). The
+//    statement's closing date and balance (unsigned, as typed) fill 802 and 803, and the next Clear
+//    Items runs match the list with its lines. Only what is shown changes: the statement's
+//    transaction ids are kept for the account once OK has reconciled it (64310 when they cannot
+//    be), so that a later import does not offer them again.
 class CVor8Dialog : public QDialog {
   Q_OBJECT
 
@@ -46,6 +56,11 @@ class CVor8Dialog : public QDialog {
   explicit CVor8Dialog(CVorDoc& document, QWidget* owner = nullptr);
 
   void SetUnclearedRunner(UnclearedRunner runner) { runUncleared_ = std::move(runner); }
+  void SetStatementServices(StatementServices services) { services_ = std::move(services); }
+
+  void ImportStatement();
+  // The statement the last import read, if any.
+  const std::optional<ImportedStatement>& imported() const { return imported_; }
 
   void ClearItems();
   void ForceInBalance();
@@ -68,6 +83,12 @@ class CVor8Dialog : public QDialog {
   void ShowTotals();
   void ShowHelp();
   void MarkChanged() { changed_ = true; }
+  // Reads the chosen file into *statement; false after the message (or a cancel).
+  bool ReadStatementFile(const QString& path, vor::statement::Statement* statement);
+  // Dialog 900 on the totals, matching the imported statement when there is one.
+  bool RunUnclearedWithStatement(CVorDoc& document, QWidget* owner, BankRecord& bank,
+                                 ReconcileTotals& totals);
+  void KeepImportedIds();
 
   CVorDoc& document_;
   BankRecord bank_{};
@@ -97,6 +118,8 @@ class CVor8Dialog : public QDialog {
   bool forced_ = false;
   bool changed_ = false;
   UnclearedRunner runUncleared_;
+  StatementServices services_;
+  std::optional<ImportedStatement> imported_;
 };
 
 // The catalog's runner of dialog 800: the dialog, modal over owner.

@@ -19,13 +19,15 @@ inline constexpr int kAccountBalance = 808;  // read-only, like 809 to 811
 inline constexpr int kAdjustedBalance = 809;
 inline constexpr int kUnclearedDeposits = 810;
 inline constexpr int kUnclearedChecks = 811;
-inline constexpr int kClearItems = 812;  // the default button: runs dialog 900
+inline constexpr int kClearItems = 812;             // the default button: runs dialog 900
+inline constexpr int kImportStatementButton = 813;  // reads the bank's statement file
 
 inline constexpr int kDateLimit = 10;
 inline constexpr int kAmountLimit = 12;
 
 // The commands of the dialog's menu (Clear Fields is the shared 57632).
 inline constexpr int kForceInBalance = 851;
+inline constexpr int kImportStatement = 852;
 
 // The hints' sender.
 inline constexpr int16_t kSender = 8;
@@ -66,6 +68,18 @@ inline constexpr int kTextClearFieldsMenu = 63916;         // "&Clear Fields"
 inline constexpr int kTextAdjustMenu = 63917;              // "&Adjust"
 inline constexpr int kTextForceInBalanceMenu = 63918;      // "&Force In Balance"
 
+inline constexpr int kTextImportStatement = 64300;  // "I&mport Statement..."
+inline constexpr int kTextImportTitle = 64301;      // "Import Statement"
+inline constexpr int kTextImportFilter = 64302;     // "Bank statements (*.ofx *.qfx *.csv ..."
+inline constexpr int kTextNotAStatement = 64303;    // "The file is not a bank statement ..."
+inline constexpr int kTextNotRead = 64304;          // "The statement was not read ..."
+inline constexpr int kTextOtherAccount = 64305;     // "The statement is for another account ..."
+inline constexpr int kTextImportAnyway = 64306;     // "Import it all the same?"
+inline constexpr int kTextReading = 64308;          // "Reading the statement..."
+inline constexpr int kTextLine = 64309;             // "Line %1: "
+inline constexpr int kTextIdsNotKept = 64310;       // "The statement's transaction ids ..."
+inline constexpr int kTextAccountNumbers = 64311;   // "File: %1, account: %2"
+
 }  // namespace vor::reconcile
 
 namespace vor::uncleared {
@@ -78,6 +92,9 @@ inline constexpr int kUnclearedDeposits = 904;
 inline constexpr int kUnclearedChecks = 905;
 inline constexpr int kGrid = 906;
 inline constexpr int kClearItem = 907;
+inline constexpr int kClearMatched = 908;    // clears the items an imported statement matched
+inline constexpr int kUnmatchedLines = 909;  // the statement's lines that match no listed item
+inline constexpr int kEnterLine = 910;       // enters the selected unmatched line
 
 // The commands of the dialog's menu (Undo Last Clear is the shared 57643).
 inline constexpr int kCorrectItem = 951;
@@ -114,6 +131,49 @@ inline constexpr int kTextEnterCheckMenu = 64012;          // "&Enter Check..."
 inline constexpr int kTextEnterWithdrawalMenu = 64013;     // "Enter &Withdrawal..."
 inline constexpr int kTextEnterDepositMenu = 64014;        // "Enter &Deposit..."
 
+inline constexpr int kTextClearMatched = 64320;     // "Clear &Matched"
+inline constexpr int kTextClearMatchedAsk = 64321;  // "Clear the items the statement matches?"
+inline constexpr int kTextMatchedCount = 64322;     // "%1 items"
+inline constexpr int kTextUnmatchedGroup = 64323;   // "Statement Lines Not in the Register"
+inline constexpr int kTextNothingMatched = 64324;   // "No listed item matches the statement"
+inline constexpr int kTextEnterLine = 64325;        // "E&nter Line..."
+
 }  // namespace vor::uncleared
+
+namespace vor::csv_mapping {
+
+inline constexpr int kTemplate = 860;
+inline constexpr int kDate = 861;  // 861 to 867: a column each, "(none)" first
+inline constexpr int kAmount = 862;
+inline constexpr int kDebit = 863;
+inline constexpr int kCredit = 864;
+inline constexpr int kCheck = 865;
+inline constexpr int kPayee = 866;
+inline constexpr int kMemo = 867;
+inline constexpr int kDateFormat = 868;
+inline constexpr int kDecimal = 869;
+inline constexpr int kField = 870;
+inline constexpr int kHeaderLines = 871;
+inline constexpr int kPreview = 872;
+
+inline constexpr int kTextTitle = 64340;          // "CSV Statement Columns"
+inline constexpr int kTextDate = 64341;           // "&Date"
+inline constexpr int kTextAmount = 64342;         // "&Amount"
+inline constexpr int kTextDebit = 64343;          // "De&bit"
+inline constexpr int kTextCredit = 64344;         // "C&redit"
+inline constexpr int kTextCheck = 64345;          // "C&heck Number"
+inline constexpr int kTextColumnsNeeded = 64346;  // "Choose the date column and the amount ..."
+inline constexpr int kTextFormatNeeded = 64347;   // "A date format is required"
+inline constexpr int kTextPayee = 64348;          // "&Payee"
+inline constexpr int kTextMemo = 64349;           // "&Memo"
+inline constexpr int kTextDateFormat = 64350;     // "Date &Format"
+inline constexpr int kTextDecimal = 64351;        // "Decimal &Separator"
+inline constexpr int kTextField = 64352;          // "Field Separa&tor"
+inline constexpr int kTextHeaderLines = 64353;    // "&Lines Before the First"
+inline constexpr int kTextNone = 64354;           // "(none)"
+inline constexpr int kTextColumn = 64355;         // "Column %1"
+inline constexpr int kTextTab = 64356;            // "Tab"
+
+}  // namespace vor::csv_mapping
 
 #endif  // ORVANA_REGISTER_RECONCILE_IDS_H

@@ -88,6 +88,7 @@ class RegisterEntryDialog : public vor::bills::BillOptionDialog {
   // OK: the checks in order, the split where its box is set, the posting; then the dialog closes
   // (the last of twenty keys) or is made ready for the next entry.
   void accept() override;
+  void Propose(const EntryProposal& proposal);
 
  protected:
   void ClearInputs() override;
@@ -402,7 +403,34 @@ void RegisterEntryDialog::ClearInputs() {
   FirstField()->setFocus();
 }
 
+void RegisterEntryDialog::Propose(const EntryProposal& proposal) {
+  if (proposal.amount != 0) amount_->setText(FormatAmount(proposal.amount));
+  if (proposal.date != 0) date_->setText(FormatDate(proposal.date));
+  if (checkNumber_ && proposal.checkNumber > 0) {
+    checkNumber_->setText(FormatCheckNumber(proposal.checkNumber));
+  }
+  const int nameLimit = ids::kNameLimit;
+  const int descriptionLimit = ids::kDescriptionLimit;
+  if (name_) {
+    name_->setText(proposal.payee.left(nameLimit));
+    description_->setText(proposal.description.left(descriptionLimit));
+  } else {
+    const QString words = proposal.payee.isEmpty() ? proposal.description : proposal.payee;
+    description_->setText(words.left(descriptionLimit));
+  }
+  FirstField()->setFocus();
+  FirstField()->selectAll();
+}
+
 }  // namespace
+
+bool RunProposedEntry(CVorDoc& document, QWidget* parent, EntryKind kind, BankRecord& bank,
+                      const EntryProposal& proposal, std::vector<HistoryKey>* newKeys) {
+  std::vector<HistoryKey> ownKeys;
+  RegisterEntryDialog dialog(document, kind, bank, newKeys ? *newKeys : ownKeys, parent);
+  dialog.Propose(proposal);
+  return dialog.exec() == 1;
+}
 
 bool RunRegisterEntry(CVorDoc& document, QWidget* parent, EntryKind kind, BankRecord& bank,
                       std::vector<HistoryKey>* newKeys) {

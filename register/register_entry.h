@@ -3,6 +3,7 @@
 #ifndef ORVANA_REGISTER_REGISTER_ENTRY_H
 #define ORVANA_REGISTER_REGISTER_ENTRY_H
 
+#include <QString>
 #include <vector>
 
 #include "register/history_key.h"
@@ -22,6 +23,20 @@ enum class EntryKind { kCheck, kWithdrawal, kDeposit };
 // are in *newKeys.
 bool RunRegisterEntry(CVorDoc& document, QWidget* parent, EntryKind kind, BankRecord& bank,
                       std::vector<HistoryKey>* newKeys);
+
+// What the first entry is proposed with (a bank statement's line): the fields filled in, the
+// user's to change. Empty texts and 0 leave the dialog's own proposal (today, the next check).
+struct EntryProposal {
+  Amount amount = 0;  // unsigned
+  DayNumber date = 0;
+  QString payee;  // the check's name, else the description
+  QString description;
+  int32_t checkNumber = 0;
+};
+
+// RunRegisterEntry with the first entry proposed.
+bool RunProposedEntry(CVorDoc& document, QWidget* parent, EntryKind kind, BankRecord& bank,
+                      const EntryProposal& proposal, std::vector<HistoryKey>* newKeys);
 
 }  // namespace vor::reg
 

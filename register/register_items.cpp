@@ -9,9 +9,8 @@ bool RegisterListsItem(const RegisterSpan& span, const HistoryRecord& item) {
   if (item.bankId != span.bankId) return false;
   if (item.itemDate < span.startDate || item.itemDate > span.endDate) return false;
   const int16_t type = item.itemType;
-  const bool wanted = span.showDeposits
-                          ? type == 9
-                          : (type == 1 || type == 2 || type == 4 || type == 5);
+  const bool wanted =
+      span.showDeposits ? type == 9 : (type == 1 || type == 2 || type == 4 || type == 5);
   if (!wanted) return false;
   return item.voidedDate == 0 || span.showVoids;
 }

@@ -6,8 +6,11 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -97,7 +100,8 @@ CVor9Dialog::CVor9Dialog(CVorDoc& document, BankRecord& bank, ReconcileTotals& t
       bank_(bank),
       totals_(totals),
       enterItems_(RunRegisterEntry),
-      correctItem_(RunCorrectItem) {
+      correctItem_(RunCorrectItem),
+      enterLine_(RunProposedEntry) {
   setObjectName(QStringLiteral("d%1").arg(ids::kTemplate));
   setWindowTitle(LoadText(ids::kTextTitle, "Reconcile Uncleared Items"));
 
@@ -153,6 +157,33 @@ CVor9Dialog::CVor9Dialog(CVorDoc& document, BankRecord& bank, ReconcileTotals& t
   grid_ = new GridControl(ids::kGrid, groupTitle, group);
   auto* groupLayout = new QVBoxLayout(group);
   groupLayout->addWidget(grid_);
+  // The statement's side, shown once a statement is given.
+  const QString unmatchedTitle =
+      LoadText(ids::kTextUnmatchedGroup, "Statement Lines Not in the Register");
+  statementGroup_ = new QGroupBox(unmatchedTitle, this);
+  unmatchedLines_ = new QListWidget(statementGroup_);
+  unmatchedLines_->setObjectName(QStringLiteral("c%1").arg(ids::kUnmatchedLines));
+  unmatchedLines_->setAccessibleName(vor::Plain(unmatchedTitle));
+  matchedCount_ = new QLabel(statementGroup_);
+  const QString clearMatchedText = LoadText(ids::kTextClearMatched, "Clear &Matched");
+  clearMatched_ = vor::form::Named(new QPushButton(clearMatchedText, statementGroup_),
+                                   ids::kClearMatched, vor::Plain(clearMatchedText));
+  clearMatched_->setAutoDefault(false);
+  connect(clearMatched_, &QPushButton::clicked, this, &CVor9Dialog::ClearMatched);
+  const QString enterLineText = LoadText(ids::kTextEnterLine, "E&nter Line...");
+  auto* enterLine = vor::form::Named(new QPushButton(enterLineText, statementGroup_),
+                                     ids::kEnterLine, vor::Plain(enterLineText));
+  enterLine->setAutoDefault(false);
+  connect(enterLine, &QPushButton::clicked, this, &CVor9Dialog::EnterLine);
+  connect(unmatchedLines_, &QListWidget::itemDoubleClicked, this, [this] { EnterLine(); });
+  auto* statementLayout = new QVBoxLayout(statementGroup_);
+  auto* matchedRow = new QHBoxLayout;
+  matchedRow->addWidget(clearMatched_);
+  matchedRow->addWidget(matchedCount_, 1);
+  statementLayout->addLayout(matchedRow);
+  statementLayout->addWidget(unmatchedLines_);
+  statementLayout->addWidget(enterLine, 0, Qt::AlignLeft);
+  statementGroup_->hide();
   connect(grid_, &GridControl::RowDoubleClicked, this, [this](int) { ClearItem(); });
 
   const QString okText = LoadText(vor::text::kButtonOk, "OK");
@@ -177,6 +208,7 @@ CVor9Dialog::CVor9Dialog(CVorDoc& document, BankRecord& bank, ReconcileTotals& t
   layout->setMenuBar(menu);
   layout->addLayout(form);
   layout->addWidget(group, 1);
+  layout->addWidget(statementGroup_);
   layout->addWidget(buttons);
   SetUpRegisterColumns(*grid_);
   // Wide enough for every column of the grid, with the room of its frame and scroll bar.
@@ -196,6 +228,7 @@ void CVor9Dialog::Fill() {
     FileErrorMessage(this, vor::text::kFileReadError, vor::text::kHistoryFileError);
   }
   GridControl::Batch batch(*grid_);
+  filled_ = items;
   keys_.reserve(items.size());
   amounts_.reserve(items.size());
   changeCounts_.reserve(items.size());
@@ -253,7 +286,12 @@ void CVor9Dialog::ClearItem() {
     InputErrorMessage(this, ids::kTextSelectItem);
     return;
   }
-  const size_t index = static_cast<size_t>(row) - 1;
+  if (!ClearRow(static_cast<size_t>(row) - 1)) return;
+  // The next row takes the place of the one cleared, so that clearing runs down the list.
+  grid_->SetActiveRow(std::min(row, grid_->RowCount()));
+}
+
+bool CVor9Dialog::ClearRow(size_t index) {
   const HistoryKey key = keys_[index];
   HistoryRecord listed = RecordOfKey(key);
   listed.changeCount = changeCounts_[index];
@@ -269,7 +307,7 @@ void CVor9Dialog::ClearItem() {
     if (result.operation() == vor::postings::PostingOperation::kUpdateConcurrency) {
       RelistChangedItem(index);
     }
-    return;
+    return false;
   }
   const Amount counted = amounts_[index];
   RemoveRow(index);
@@ -277,9 +315,71 @@ void CVor9Dialog::ClearItem() {
   if (undo_.size() > static_cast<size_t>(ids::kUndoDepth)) undo_.pop_back();
   ApplyToTotals(totals_, TotalsEvent::kCleared, key.itemType, counted);
   ShowTotals();
-  // The next row takes the place of the one cleared, so that clearing runs down the list.
-  grid_->SetActiveRow(std::min(row, grid_->RowCount()));
+  std::erase(matched_, key);
+  ShowMatched();
   BroadcastChanged(after);
+  return true;
+}
+
+void CVor9Dialog::SetStatement(const ImportedStatement& imported, const StatementServices& services,
+                               int windowDays) {
+  const vor::statement::MatchResult result =
+      services.match(imported.statement, filled_, windowDays, imported.importedBefore);
+  matched_.clear();
+  for (const vor::statement::Match& match : result.matches) {
+    if (match.item >= filled_.size()) continue;
+    const HistoryKey key = KeyOf(filled_[match.item]);
+    // Each item is cleared once, whatever the matcher handed back.
+    if (std::find(matched_.begin(), matched_.end(), key) == matched_.end()) {
+      matched_.push_back(key);
+    }
+  }
+  unmatchedLines_->clear();
+  unmatched_.clear();
+  const auto& lines = imported.statement.lines;
+  for (size_t index : result.unmatchedLines) {
+    if (index >= lines.size()) continue;
+    const vor::statement::StatementLine& line = lines[index];
+    QString text = QStringLiteral("%1  %2").arg(FormatDate(line.date), FormatAmount(line.amount));
+    if (line.checkNumber != 0) text += QStringLiteral("  #%1").arg(line.checkNumber);
+    const std::string& words = line.payee.empty() ? line.memo : line.payee;
+    if (!words.empty()) text += QStringLiteral("  ") + QString::fromStdString(words);
+    unmatchedLines_->addItem(text);
+    unmatched_.push_back(line);
+  }
+  statementGroup_->show();
+  ShowMatched();
+}
+
+void CVor9Dialog::ShowMatched() {
+  const QString count = LoadText(ids::kTextMatchedCount, "%1 items").arg(matched_.size());
+  matchedCount_->setText(count);
+  clearMatched_->setEnabled(!matched_.empty());
+}
+
+void CVor9Dialog::ClearMatched() {
+  if (matched_.empty()) {
+    InputErrorMessage(this, ids::kTextNothingMatched);
+    return;
+  }
+  const QString count = LoadText(ids::kTextMatchedCount, "%1 items").arg(matched_.size());
+  if (ConfirmMessage(this, ids::kTextClearMatchedAsk, vor::MessageButtons::YesNo, &count) !=
+      vor::kAnswerYes) {
+    return;
+  }
+  // Each clearing is its own, as Clear Item's: the first failure stops the rest, what was
+  // cleared before it stays cleared and can be undone.
+  const std::vector<HistoryKey> wanted = matched_;
+  for (const HistoryKey& key : wanted) {
+    const auto row = std::find(keys_.begin(), keys_.end(), key);
+    if (row == keys_.end()) {
+      std::erase(matched_, key);
+      continue;
+    }
+    if (!ClearRow(static_cast<size_t>(row - keys_.begin()))) break;
+  }
+  ShowMatched();
+  grid_->SetActiveRow(std::min(1, grid_->RowCount()));
 }
 
 void CVor9Dialog::RelistChangedItem(size_t index) {
@@ -380,6 +480,39 @@ void CVor9Dialog::Enter(EntryKind kind) {
   std::vector<HistoryKey> newKeys;
   // Cancelled or not, what was entered before is in the file and comes into the list.
   (void)enterItems_(document_, this, kind, bank_, &newKeys);
+  TakeEntered(newKeys);
+}
+
+void CVor9Dialog::EnterLine() {
+  const int row = unmatchedLines_->currentRow();
+  if (row < 0 || row >= static_cast<int>(unmatched_.size())) {
+    InputErrorMessage(this, ids::kTextSelectItem);
+    return;
+  }
+  constexpr int16_t kChecking = 1;
+  const vor::statement::StatementLine& line = unmatched_[static_cast<size_t>(row)];
+  EntryKind kind = EntryKind::kWithdrawal;
+  if (line.amount > 0) {
+    kind = EntryKind::kDeposit;
+  } else if (line.checkNumber > 0 && bank_.accountType == kChecking) {
+    kind = EntryKind::kCheck;
+  }
+  EntryProposal proposal;
+  proposal.amount = vor::postings::RoundToCent(line.amount < 0 ? -line.amount : line.amount);
+  proposal.date = line.date;
+  proposal.payee = QString::fromStdString(line.payee);
+  proposal.description = QString::fromStdString(line.memo);
+  proposal.checkNumber = line.checkNumber;
+  std::vector<HistoryKey> newKeys;
+  (void)enterLine_(document_, this, kind, bank_, proposal, &newKeys);
+  if (newKeys.empty()) return;
+  // Entered: the line is in the register now and is no longer offered.
+  delete unmatchedLines_->takeItem(row);
+  unmatched_.erase(unmatched_.begin() + row);
+  TakeEntered(newKeys);
+}
+
+void CVor9Dialog::TakeEntered(const std::vector<HistoryKey>& newKeys) {
   if (newKeys.empty()) return;
   bool readFailed = false;
   bool full = false;
@@ -413,6 +546,8 @@ void CVor9Dialog::Empty() {
   amounts_.clear();
   changeCounts_.clear();
   undo_.clear();
+  filled_.clear();
+  matched_.clear();
 }
 
 void CVor9Dialog::accept() {

@@ -12,11 +12,16 @@
 
 #include "register/history_key.h"
 #include "register/register_entry.h"
+#include "register/statement_import.h"
 #include "voriobt.h"
 
 class CVorDoc;
 class GridControl;
+class QGroupBox;
+class QLabel;
 class QLineEdit;
+class QListWidget;
+class QPushButton;
 
 namespace vor::reg {
 
@@ -62,6 +67,10 @@ void ApplyToTotals(ReconcileTotals& totals, TotalsEvent event, int16_t itemType,
 //    Deposit... (954): the entry runner for the bank; every uncleared item whose key it hands
 //    back is inserted at its key position and counted as kEntered; at kMaxRegisterRows rows, 9371
 //    and the rest are dropped uncounted.
+//  - A statement given (SetStatement) is matched with the list as filled: Clear Matched (908)
+//    asks 64321 and on Yes clears each matched item still listed as Clear Item does (undo,
+//    totals, hint), stopping at the first failure; nothing is written before that answer. The
+//    lines that match nothing and were not imported before are listed in 909. No match: 64324.
 //  - OK only when the account balance equals the adjusted balance to the cent (else 9456);
 //    Cancel always. Clearings made stay in the file either way.
 // bank and totals are the caller's: they must outlive the dialog.
@@ -74,12 +83,27 @@ class CVor9Dialog : public QDialog {
   using EntryRunner =
       std::function<bool(CVorDoc&, QWidget*, EntryKind, BankRecord&, std::vector<HistoryKey>*)>;
   using CorrectionRunner = std::function<bool(CVorDoc&, QWidget*, HistoryRecord&, BankRecord&)>;
+  using ProposedEntryRunner = std::function<bool(CVorDoc&, QWidget*, EntryKind, BankRecord&,
+                                                 const EntryProposal&, std::vector<HistoryKey>*)>;
 
   CVor9Dialog(CVorDoc& document, BankRecord& bank, ReconcileTotals& totals,
               QWidget* owner = nullptr);
 
   void SetEntryRunner(EntryRunner runner) { enterItems_ = std::move(runner); }
   void SetCorrectionRunner(CorrectionRunner runner) { correctItem_ = std::move(runner); }
+  void SetProposedEntryRunner(ProposedEntryRunner runner) { enterLine_ = std::move(runner); }
+
+  // Matches statement with the items as listed at opening (call it before anything is cleared).
+  void SetStatement(const ImportedStatement& statement, const StatementServices& services,
+                    int windowDays);
+  void ClearMatched();
+  // Enter Line... (910): the selected unmatched line entered as a deposit (paid in), a check
+  // (a check number, checking accounts) or a withdrawal, its values proposed; once an item is
+  // entered the line leaves the list. No line selected: 9466.
+  void EnterLine();
+  // The keys of the listed items the statement matched and that are not cleared yet.
+  const std::vector<HistoryKey>& matchedKeys() const { return matched_; }
+  QListWidget* unmatchedLines() const { return unmatchedLines_; }
 
   void ClearItem();
   void UndoLastClear();
@@ -100,10 +124,15 @@ class CVor9Dialog : public QDialog {
   void Fill();
   void ShowTotals();
   void Enter(EntryKind kind);
+  // Lists the uncleared items of the keys an entry dialog handed back.
+  void TakeEntered(const std::vector<HistoryKey>& newKeys);
   // Inserts the item at its key position from *from on (which becomes its row) and counts it as
   // event; false, with nothing changed, when the list is full.
   bool InsertItem(const HistoryRecord& item, TotalsEvent event, size_t* from);
   void RemoveRow(size_t index);
+  // Clears the row's item as Clear Item does; false after the failure's message.
+  bool ClearRow(size_t index);
+  void ShowMatched();
   // Takes the row of an item changed by another copy since it was listed out of the totals and
   // lists the item again as it is now (not at all once cleared or voided).
   void RelistChangedItem(size_t index);
@@ -127,8 +156,17 @@ class CVor9Dialog : public QDialog {
   // is not cleared as listed.
   std::vector<int16_t> changeCounts_;
   std::deque<HistoryKey> undo_;  // newest first
+  // The items as listed at opening, for matching a statement with.
+  std::vector<HistoryRecord> filled_;
+  std::vector<HistoryKey> matched_;
+  QGroupBox* statementGroup_ = nullptr;
+  QPushButton* clearMatched_ = nullptr;
+  QLabel* matchedCount_ = nullptr;
+  QListWidget* unmatchedLines_ = nullptr;
+  std::vector<vor::statement::StatementLine> unmatched_;  // in the order of unmatchedLines_
   EntryRunner enterItems_;
   CorrectionRunner correctItem_;
+  ProposedEntryRunner enterLine_;
 };
 
 // Runs dialog 900 modally on bank and totals; true when it closed with OK.

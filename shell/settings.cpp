@@ -57,3 +57,14 @@ bool WriteSettingInt(std::string_view key, int value) {
   if (profile.Get(vor::setting::kSection, key) != text) return false;
   return profile.Save(NativePath());
 }
+
+bool WriteSettingText(std::string_view key, std::string_view value) {
+  if (value.find_first_of("\r\n") != std::string_view::npos) return false;
+  vor::store::Profile::LoadProblem problem = vor::store::Profile::LoadProblem::kNone;
+  vor::store::Profile profile = vor::store::Profile::Load(NativePath(), &problem);
+  if (problem != vor::store::Profile::LoadProblem::kNone) return false;
+  const std::string text(value);
+  profile.Set(vor::setting::kSection, key, text);
+  if (profile.Get(vor::setting::kSection, key) != text) return false;
+  return profile.Save(NativePath());
+}

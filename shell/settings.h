@@ -64,7 +64,11 @@ QString ReadSettingText(std::string_view key, int size, const QString& fallback)
 
 // Writes value as plain decimal text ("%-i") to the key, creating the file, the section or the key
 // when missing and keeping every other line, comments included, as it was. The file is replaced
-// whole, so it holds either the old or the new text. false when it could not be written, or when the
-// file there could not be read (larger than the reader takes, not a regular file, unreadable): then
-// it is unchanged.
+// whole, so it holds either the old or the new text. false when it could not be written, or when
+// the file there could not be read (larger than the reader takes, not a regular file, unreadable):
+// then it is unchanged.
 bool WriteSettingInt(std::string_view key, int value);
+
+// Writes value as the key's text, as WriteSettingInt writes a number; false also for a value the
+// file cannot hold (a line break, say), the file then unchanged.
+bool WriteSettingText(std::string_view key, std::string_view value);

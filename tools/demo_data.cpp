@@ -1423,6 +1423,108 @@ std::string NewSetSummary(const DataSet& set, const std::string& directory) {
   return text;
 }
 
+// "YYYYMMDD", the date of an OFX file.
+std::string OfxDate(DayNumber date) {
+  int16_t month = 0, day = 0, year = 0;
+  if (DATEDECODE(date, &month, &day, &year) != 0) return "";
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d%02d%02d", year, month, day);
+  return text;
+}
+
+std::string OfxAmount(Amount amount) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", std::round(amount * 100) / 100);
+  return std::string(text) == "-0.00" ? "0.00" : text;
+}
+
+// The text as XML character data.
+std::string XmlText(std::string_view text) {
+  std::string escaped;
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        escaped += "&amp;";
+        break;
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      default:
+        escaped.push_back(c);
+    }
+  }
+  return escaped;
+}
+
+// The statement the bank would give for the demo's checking account today: every uncleared item
+// of the register, and one charge the register does not know, so that an import shows both a
+// match and a line left to enter. OFX 2.x (XML).
+std::string DemoStatementText(const DataSet& set, DayNumber today) {
+  const auto bank = std::find_if(set.banks.begin(), set.banks.end(), [](const BankRecord& b) {
+    return b.bankId == kDemoStatementBank;
+  });
+  if (bank == set.banks.end()) return "";
+  constexpr Amount kFee = 2.50;
+  Amount closing = bank->statementBalance;
+  std::string lines;
+  int number = 0;
+  // An item older than the last statement that the bank has not cleared yet widens the period.
+  DayNumber first = bank->statementDate + 1;
+  for (const HistoryRecord& item : set.history) {
+    if (item.bankId != bank->bankId || item.cleared != 0 || item.voidedDate != 0) continue;
+    const int sign = postings::BalanceSign(item.itemType);
+    if (sign == 0) continue;
+    Add(closing, sign * item.amount);
+    first = std::min(first, item.itemDate);
+    const bool check = (item.itemType == 1 || item.itemType == 2) && item.checkNumber != 0;
+    const char* type = sign > 0 ? "DEP" : (check ? "CHECK" : "DEBIT");
+    lines += "<STMTTRN><TRNTYPE>" + std::string(type) + "</TRNTYPE><DTPOSTED>" +
+             OfxDate(item.itemDate) + "</DTPOSTED><TRNAMT>" + OfxAmount(sign * item.amount) +
+             "</TRNAMT><FITID>DEMO" + OfxDate(item.itemDate) + "-" + std::to_string(++number) +
+             "</FITID>";
+    if (check) lines += "<CHECKNUM>" + std::to_string(item.checkNumber) + "</CHECKNUM>";
+    lines += "<NAME>" + XmlText(TextOf(item.payeeName)) + "</NAME></STMTTRN>\n";
+  }
+  Add(closing, -kFee);
+  lines += "<STMTTRN><TRNTYPE>FEE</TRNTYPE><DTPOSTED>" + OfxDate(today) + "</DTPOSTED><TRNAMT>" +
+           OfxAmount(-kFee) + "</TRNAMT><FITID>DEMO" + OfxDate(today) +
+           "-FEE</FITID><NAME>Monthly Account Fee</NAME></STMTTRN>\n";
+  const std::string start = OfxDate(first);
+  const std::string end = OfxDate(today);
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
+         "<?OFX OFXHEADER=\"200\" VERSION=\"211\" SECURITY=\"NONE\" OLDFILEUID=\"NONE\" "
+         "NEWFILEUID=\"NONE\"?>\n"
+         "<OFX>\n<SIGNONMSGSRSV1><SONRS><STATUS><CODE>0</CODE><SEVERITY>INFO</SEVERITY></STATUS>"
+         "<DTSERVER>" +
+         end +
+         "</DTSERVER><LANGUAGE>ENG</LANGUAGE></SONRS></SIGNONMSGSRSV1>\n"
+         "<BANKMSGSRSV1><STMTTRNRS><TRNUID>1</TRNUID><STATUS><CODE>0</CODE><SEVERITY>INFO"
+         "</SEVERITY></STATUS>\n<STMTRS><CURDEF>USD</CURDEF>\n<BANKACCTFROM><BANKID>041000124"
+         "</BANKID><ACCTID>" +
+         XmlText(TextOf(bank->accountId)) +
+         "</ACCTID><ACCTTYPE>CHECKING</ACCTTYPE></BANKACCTFROM>\n<BANKTRANLIST><DTSTART>" + start +
+         "</DTSTART><DTEND>" + end + "</DTEND>\n" + lines + "</BANKTRANLIST>\n<LEDGERBAL><BALAMT>" +
+         OfxAmount(closing) + "</BALAMT><DTASOF>" + end +
+         "</DTASOF></LEDGERBAL>\n</STMTRS></STMTTRNRS></BANKMSGSRSV1>\n</OFX>\n";
+}
+
+// Writes the demo statement into the data directory's statements folder; false when it cannot.
+bool WriteDemoStatement(const fs::path& directory, const DataSet& set, DayNumber today) {
+  const std::string text = DemoStatementText(set, today);
+  if (text.empty()) return false;
+  const fs::path path = directory / kDemoStatementFile;
+  std::error_code error;
+  fs::create_directories(path.parent_path(), error);
+  if (error) return false;
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  return std::fclose(file) == 0 && written;
+}
+
 int WriteInto(const fs::path& directory, bool force, const std::optional<Calendar>& calendar,
               SetKind kind, std::string* message) {
   std::error_code error;
@@ -1492,6 +1594,11 @@ int WriteInto(const fs::path& directory, bool force, const std::optional<Calenda
   if (!session.Finish(message)) return kDemoFailed;
   *message = kind == SetKind::kNew ? NewSetSummary(set, directory.string())
                                    : Summary(set, directory.string());
+  // The records are in: a statement file that cannot be written is named, not a failure.
+  if (kind == SetKind::kDemonstration && !WriteDemoStatement(directory, set, calendar->today())) {
+    *message += "; the statement file " + (directory / kDemoStatementFile).string() +
+                " could not be written";
+  }
   return kDemoWritten;
 }
 

@@ -21,6 +21,9 @@ struct DataSet {
   std::vector<ReportRecord> reports;
 };
 
+// The account and the file (inside the data directory) of the demonstration's statement.
+inline constexpr int16_t kDemoStatementBank = 1;
+inline constexpr const char* kDemoStatementFile = "statements/first-national.ofx";
 
 // Results of WriteDemoData, also the exit codes of vordemo.
 inline constexpr int kDemoWritten = 0;  // the eight files hold the demonstration set
@@ -45,6 +48,11 @@ inline constexpr int kDemoRefused = 2;  // the data files already held records a
 // summary on success, else the reason of the refusal or failure followed by what the run left in
 // directory all the same: "; nothing was written", or the names it added there (the settings
 // file, the backup directory, the store's own files), or that it made the directory.
+//
+// The demonstration also gets the bank's statement of its checking account (kDemoStatementBank)
+// as of today, an OFX 2.x file at kDemoStatementFile in directory: every uncleared item of the
+// account and one charge the register does not hold, closing at the balance they make. A file
+// that cannot be written is named in *message; the records stay written.
 int WriteDemoData(const std::string& directory, bool force, std::string* message);
 
 // WriteDemoData with every date taken relative to the given day (month 1 to 12) instead of today,

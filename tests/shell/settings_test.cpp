@@ -133,6 +133,33 @@ TEST_F(ShellSettingsTest, WriteSettingIntRewritesOnlyItsOwnLine) {
   }
 }
 
+// A text value (a statement's column mapping, say) is kept as it is and read back whole; one the
+// file cannot hold as one line leaves the file as it was.
+TEST_F(ShellSettingsTest, WriteSettingTextKeepsTheTextOrNothing) {
+  struct TextCase {
+    const char* name;
+    const char* value;
+    bool written;
+    const char* after;
+  };
+  const TextCase cases[] = {
+      {"mapping text", "0;2;-1;-1;1;3;-1;MM/dd/yyyy;.;,;1", true,
+       "[Orvana]\nFileDir=data\nCsvMapping1=0;2;-1;-1;1;3;-1;MM/dd/yyyy;.;,;1\n"},
+      {"empty text", "", true, "[Orvana]\nFileDir=data\nCsvMapping1=\n"},
+      {"a line break", "a\nFileDir=elsewhere", false, "[Orvana]\nFileDir=data\n"},
+  };
+  for (const TextCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile("[Orvana]\nFileDir=data\n");
+    EXPECT_EQ(WriteSettingText("CsvMapping1", c.value), c.written);
+    EXPECT_EQ(FileText(), c.after);
+    if (c.written) {
+      EXPECT_EQ(ReadSettingText("CsvMapping1", 256, QStringLiteral("missing")).toStdString(),
+                c.value);
+    }
+  }
+}
+
 TEST_F(ShellSettingsTest, AReadSeesWhatAnotherWriterPutInTheFileMeanwhile) {
   WriteFile("[Orvana]\nLastRoll=1\n");
   EXPECT_EQ(ReadSettingInt(vor::setting::kLastRoll, 0), 1);

@@ -324,6 +324,59 @@ void ExpectNoDateLiesInTheFuture(const DemoFiles& files, DayNumber asOf) {
 
 TEST_F(DemoDataTest, NoDateLiesInTheFuture) { ExpectNoDateLiesInTheFuture(Files(), Today()); }
 
+// The text between the first <tag> and its end tag after from; empty when there is none.
+std::string Element(const std::string& text, const std::string& tag, size_t from = 0) {
+  const size_t begin = text.find("<" + tag + ">", from);
+  if (begin == std::string::npos) return "";
+  const size_t start = begin + tag.size() + 2;
+  const size_t end = text.find("</" + tag + ">", start);
+  return end == std::string::npos ? "" : text.substr(start, end - start);
+}
+
+// The checking account's statement file: one transaction per uncleared item of the register, of
+// its signed amount, plus the one charge the register lacks, closing at the balance they make, so
+// that importing it reconciles the account once the charge is entered.
+TEST_F(DemoDataTest, TheCheckingAccountsStatementFileHoldsItsUnclearedItemsAndOneCharge) {
+  std::ifstream in(DataDirectory() / vor::demo::kDemoStatementFile, std::ios::binary);
+  ASSERT_TRUE(in.good());
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(0u, text.rfind("<?xml", 0));
+  EXPECT_NE(std::string::npos, text.find("OFXHEADER=\"200\""));
+  const auto bank =
+      std::find_if(Files().banks.begin(), Files().banks.end(),
+                   [](const BankRecord& b) { return b.bankId == vor::demo::kDemoStatementBank; });
+  ASSERT_NE(bank, Files().banks.end());
+  EXPECT_EQ(Text(bank->accountId), Element(text, "ACCTID"));
+
+  std::multiset<long> expected;
+  long closing = Cents(bank->statementBalance);
+  for (const HistoryRecord& item : Files().history) {
+    if (item.bankId != bank->bankId || item.cleared != 0 || IsVoided(item)) continue;
+    expected.insert(BalanceEffect(item));
+    closing += BalanceEffect(item);
+  }
+  ASSERT_FALSE(expected.empty());
+  std::multiset<long> listed;
+  std::set<std::string> ids;
+  for (size_t at = text.find("<STMTTRN>"); at != std::string::npos;
+       at = text.find("<STMTTRN>", at + 1)) {
+    const long amount = std::lround(std::stod(Element(text, "TRNAMT", at)) * 100.0);
+    listed.insert(amount);
+    EXPECT_TRUE(ids.insert(Element(text, "FITID", at)).second) << "the ids are unique";
+  }
+  // Every uncleared item, and one charge more.
+  std::multiset<long> extra = listed;
+  for (long amount : expected) {
+    auto found = extra.find(amount);
+    ASSERT_NE(found, extra.end()) << amount;
+    extra.erase(found);
+  }
+  ASSERT_EQ(1u, extra.size());
+  EXPECT_LT(*extra.begin(), 0);
+  closing += *extra.begin();
+  EXPECT_EQ(closing, std::lround(std::stod(Element(text, "BALAMT")) * 100.0));
+}
+
 TEST_F(DemoDataTest, CategoriesKeepTheirTypeRules) {
   for (const CategoryRecord& category : Files().categories) {
     SCOPED_TRACE(Text(category.name));
@@ -1067,6 +1120,7 @@ TEST(NewDataSetTest, HoldsTheAdministratorAndTheStandardReportsOnly) {
     }
     EXPECT_TRUE(fs::exists(data / "VOR0300.INI"));
     EXPECT_TRUE(fs::is_directory(data / "backup"));
+    EXPECT_FALSE(fs::exists(data / "statements"));
   }
 }
 
