@@ -207,10 +207,12 @@ CVor9Dialog::CVor9Dialog(CVorDoc& document, BankRecord& bank, ReconcileTotals& t
   auto* layout = new QVBoxLayout(this);
   layout->setMenuBar(menu);
   layout->addLayout(form);
-  layout->addWidget(group, 1);
-  layout->addWidget(statementGroup_);
+  layout->addWidget(group, 3);
+  layout->addWidget(statementGroup_, 1);
   layout->addWidget(buttons);
   SetUpRegisterColumns(*grid_);
+  // Ten rows of items however much room a statement's lines take below them.
+  grid_->setMinimumHeight(grid_->sizeHint().height());
   // Wide enough for every column of the grid, with the room of its frame and scroll bar.
   resize(sizeHint().expandedTo(QSize(grid_->horizontalHeader()->length() + 80, 420)));
 
@@ -347,6 +349,8 @@ void CVor9Dialog::SetStatement(const ImportedStatement& imported, const Statemen
     unmatchedLines_->addItem(text);
     unmatched_.push_back(line);
   }
+  // Enter Line... works on the first line at once.
+  if (!unmatched_.empty()) unmatchedLines_->setCurrentRow(0);
   statementGroup_->show();
   ShowMatched();
 }
@@ -506,10 +510,25 @@ void CVor9Dialog::EnterLine() {
   std::vector<HistoryKey> newKeys;
   (void)enterLine_(document_, this, kind, bank_, proposal, &newKeys);
   if (newKeys.empty()) return;
-  // Entered: the line is in the register now and is no longer offered.
+  // Entered: the line is in the register now and is no longer offered. The item entered with the
+  // line's date and amount is on the statement, so it joins the items Clear Matched clears.
+  const DayNumber lineDate = line.date;
+  const Amount lineAmount = proposal.amount;
   delete unmatchedLines_->takeItem(row);
   unmatched_.erase(unmatched_.begin() + row);
   TakeEntered(newKeys);
+  for (const HistoryKey& key : newKeys) {
+    HistoryRecord item = RecordOfKey(key);
+    if (READHST(&item, 0) != 0 || !IsUnclearedItemOf(totals_.bankId, item)) continue;
+    if (item.itemDate == lineDate && vor::postings::AmountsEqual(item.amount, lineAmount) &&
+        std::find(matched_.begin(), matched_.end(), key) == matched_.end()) {
+      matched_.push_back(key);
+      break;
+    }
+  }
+  ShowMatched();
+  if (!unmatched_.empty())
+    unmatchedLines_->setCurrentRow(std::min(row, unmatchedLines_->count() - 1));
 }
 
 void CVor9Dialog::TakeEntered(const std::vector<HistoryKey>& newKeys) {

@@ -449,27 +449,20 @@ void StatementImportTest::anUnmatchedLineIsEnteredWithItsValues() {
       keys->push_back(KeyOf(item));
       return false;
     });
-    // Nothing selected: 9466.
-    Press(&list, un::kEnterLine);
-    list.unmatchedLines()->setCurrentRow(0);
+    // The first line is chosen from the start.
+    QCOMPARE(list.unmatchedLines()->currentRow(), 0);
     Press(&list, un::kEnterLine);
     after << QString::number(list.unmatchedLines()->count())
           << QString::number(list.rowKeys().size());
     presenter_->Answer(vor::kAnswerYes);
+    // The entered line is on the statement: Clear Matched clears it with the others, and the
+    // list then balances with the one item the statement does not hold (the ATM withdrawal).
     Press(&list, un::kClearMatched);
-    // The entered line is on the statement: cleared like the others, the list then balances.
-    list.grid()->SetActiveRow(1);
-    for (size_t i = 0; i < list.rowKeys().size(); ++i) {
-      if (list.rowKeys()[i].itemType == itemType && list.rowKeys()[i].itemDate == Day(3, 27)) {
-        list.grid()->SetActiveRow(int(i) + 1);
-      }
-    }
-    Press(&list, un::kClearItem);
-    after << FieldText(&list, un::kAccountBalance) << FieldText(&list, un::kAdjustedBalance);
+    after << FieldText(&list, un::kAccountBalance) << FieldText(&list, un::kAdjustedBalance)
+          << QString::number(list.rowKeys().size());
     Press(&list, 1);
   });
-  QCOMPARE(Messages(), std::vector<int>({vor::uncleared::kTextSelectItem,
-                                         vor::uncleared::kTextClearMatchedAsk}));
+  QCOMPARE(Messages(), std::vector<int>({vor::uncleared::kTextClearMatchedAsk}));
   QVERIFY(moved);
   QCOMPARE(kinds, std::vector<int>({kind}));
   QVERIFY(proposed.amount == std::fabs(amount));
@@ -477,7 +470,7 @@ void StatementImportTest::anUnmatchedLineIsEnteredWithItsValues() {
   QCOMPARE(proposed.payee, QStringLiteral("FEE"));
   QCOMPARE(proposed.checkNumber, int32_t(check));
   const QString balance = FormatAmount(1000.00 + amount);
-  QCOMPARE(after, QStringList({"0", "4", balance, balance}));
+  QCOMPARE(after, QStringList({"0", "4", balance, balance, "1"}));
   Click(1);
   QVERIFY(ReadBank(1).statementBalance == 1030.00 + amount);
   QCOMPARE(saves_, 1);
