@@ -28,6 +28,8 @@ struct EngineOptions {
   std::string journalMode = kDefaultJournalMode;  // DELETE, TRUNCATE or PERSIST (WAL: see above)
   std::string synchronous = "FULL";      // OFF, NORMAL, FULL or EXTRA
   int busyTimeoutMs = 3000;        // how long a write waits for another process's commit
+  // The server engine's libpq connection string; its password comes from ~/.pgpass or PGPASSWORD.
+  std::string database;
 };
 
 // A row: the engine's id of the record and the record's bytes.
@@ -173,6 +175,9 @@ class Engine {
 };
 
 std::unique_ptr<Engine> MakeSqliteEngine();
+// The database server engine (EngineOptions::database names the server and database); a
+// connection string that carries a password is refused, so no password is kept in the settings.
+std::unique_ptr<Engine> MakePostgresEngine();
 
 }  // namespace vor::store
 

@@ -26,6 +26,12 @@ RecordManager::RecordManager(std::unique_ptr<Engine> engine) : engine_(std::move
 
 RecordManager::~RecordManager() { Stop(); }
 
+bool RecordManager::UseEngine(std::unique_ptr<Engine> engine) {
+  if (started_ || !engine) return false;
+  engine_ = std::move(engine);
+  return true;
+}
+
 Status RecordManager::Start(std::string_view optionsText, const EngineOptions& engineOptions) {
   (void)optionsText;  // the options text tunes the manager's memory; ours sizes itself
   if (started_) return kStatusAlreadyInitialized;

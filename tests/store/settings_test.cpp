@@ -22,6 +22,7 @@ std::string NotFoundBox(const std::string &shownDir) {
 }
 
 TEST_F(SettingsTest, DataFilesGoIntoFileDirJoinedWithOneSeparator) {
+  if (OnServerEngine()) GTEST_SKIP() << "it looks for the data files on disk";
   struct Case {
     std::string fileDir;
     std::string shown;     // the directory as the not-found box shows it
