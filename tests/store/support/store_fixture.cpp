@@ -30,24 +30,6 @@ int16_t RecordingHook(int16_t kind, const char *caption, const char *text) {
   return answer;
 }
 
-// The store tests run once on the file engine and, with VOR_TEST_SERVER set, once more on the
-// database server engine, against the server whose state file it names (two lines: the server's
-// directory and its connection string, as tests/store/support/test_server writes them). Without
-// that server every test of the second run is skipped, saying why.
-class ServerEngineEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    if (!OnServerEngine()) return;
-    if (ServerConnection().empty()) {
-      GTEST_SKIP() << "no PostgreSQL test server (initdb or pg_ctl missing, or it did not start): "
-                      "the tests on the server engine are skipped";
-    }
-  }
-};
-
-[[maybe_unused]] ::testing::Environment *const g_serverEnvironment =
-    ::testing::AddGlobalTestEnvironment(new ServerEngineEnvironment);
-
 std::string JoinDir(const std::string &base, const std::optional<std::string> &dir) {
   if (!dir || dir->empty()) return base;
   fs::path path(*dir);
@@ -327,6 +309,11 @@ bool AnyFileContains(const std::string &dir, const std::string &needle,
   return false;
 }
 
+// The store tests run once on the file engine and, with VOR_TEST_SERVER set, once more on the
+// database server engine, against the server whose state file it names (two lines: the server's
+// directory and its connection string, as tests/store/support/test_server writes them). Without
+// that server every test of the second run is skipped, saying why.
+
 bool OnServerEngine() {
   const char *state = std::getenv("VOR_TEST_SERVER");
   return state && *state;
@@ -346,7 +333,7 @@ std::string ServerConnection() {
 }
 
 std::string EngineSettingsLines() {
-  if (!OnServerEngine()) return "";
+  if (ServerConnection().empty()) return "";
   return "Engine=postgresql\nDatabase=" + ServerConnection() + "\n";
 }
 
@@ -364,6 +351,12 @@ void StoreFixture::SetUp() {
   g_answers.clear();
   IOSETMESSAGEHOOK(&RecordingHook);
   Restart(IniSettings{});
+  // Skipped after the set-up, which then ran on the file engine, so that the set-up of a derived
+  // fixture still finds a started store; the test itself does not run.
+  if (OnServerEngine() && ServerConnection().empty()) {
+    GTEST_SKIP() << "no PostgreSQL test server (initdb or pg_ctl missing, or it did not start): "
+                    "the tests on the server engine are skipped";
+  }
 }
 
 void StoreFixture::TearDown() {
