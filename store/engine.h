@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "key_codec.h"
+#include "record_locks.h"
 #include "status.h"
 
 namespace vor::store {
@@ -172,6 +173,10 @@ class Engine {
   virtual Status Rollback() = 0;
   // True from a successful Begin to the Commit or Rollback, also after a failure abandoned it.
   virtual bool inTransaction() const = 0;
+
+  // Where the record locks of this engine's files are kept: nullptr for the lock files beside the
+  // data files; an engine whose files live on a server keeps them there, valid while it runs.
+  virtual RecordLockServer* recordLockServer() { return nullptr; }
 };
 
 std::unique_ptr<Engine> MakeSqliteEngine();

@@ -24,6 +24,7 @@ constexpr const char* kFormatName = "orvana-store 1";
 // How much of a file's name shows in its table names; the rest of the name is a digest.
 constexpr size_t kReadableNameLength = 20;
 constexpr size_t kPathDigestBytes = 8;
+constexpr uint64_t kLockKeyMask = (uint64_t{1} << 62) - 1;
 // The SQLSTATE codes the engine tells apart.
 constexpr const char* kStateUniqueViolation = "23505";
 constexpr const char* kStateUndefinedTable = "42P01";
@@ -127,7 +128,7 @@ class PostgresFile final : public EngineFile {
   int opens = 0;
 };
 
-class PostgresEngine final : public Engine {
+class PostgresEngine final : public Engine, public RecordLockServer {
  public:
   ~PostgresEngine() override { Stop(); }
 
@@ -534,7 +535,46 @@ class PostgresEngine final : public Engine {
 
   bool inTransaction() const override { return conn_ && begun_; }
 
+  RecordLockServer* recordLockServer() override { return this; }
+
+  // Record locks are the server's session-level advisory locks, on one 62-bit number per record
+  // of a file: taken without waiting, and released by the server with the session, so a killed
+  // program holds nothing.
+  Status TryLock(const std::string& dataPath, uint64_t slot) override {
+    Result r;
+    const Status status =
+        Query("SELECT pg_try_advisory_lock($1)", {Param::Int(LockKey(dataPath, slot))}, &r);
+    if (status != kStatusSuccess) return status;
+    if (PQntuples(r.get()) != 1 || PQgetlength(r.get(), 0, 0) != 1) return kStatusLockError;
+    return PQgetvalue(r.get(), 0, 0)[0] ? kStatusSuccess : kStatusRecordLocked;
+  }
+
+  void Unlock(const std::string& dataPath, uint64_t slot) override {
+    if (!Connected()) return;  // a lost session holds nothing any more
+    // Sent even while a transaction is refused after a failure (the server rolled it back
+    // already), so a lock never outlives its record.
+    const Param key = Param::Int(LockKey(dataPath, slot));
+    const char* values[] = {key.bytes.data()};
+    const int lengths[] = {static_cast<int>(key.bytes.size())};
+    const int formats[] = {1};
+    Result r(PQexecParams(conn_, "SELECT pg_advisory_unlock($1)", 1, nullptr, values, lengths,
+                          formats, 1));
+  }
+
  private:
+  // The advisory lock number of a record: the file's table name and the record's slot, hashed
+  // (FNV-1a) into 62 bits, so the number is the same in every session and every build.
+  static int64_t LockKey(const std::string& dataPath, uint64_t slot) {
+    uint64_t hash = 14695981039346656037ull;
+    auto mix = [&hash](unsigned char c) {
+      hash ^= c;
+      hash *= 1099511628211ull;
+    };
+    for (unsigned char c : TableStem(dataPath)) mix(c);
+    for (int shift = 56; shift >= 0; shift -= 8) mix(static_cast<unsigned char>(slot >> shift));
+    return static_cast<int64_t>(hash & kLockKeyMask);
+  }
+
   Status Connect() {
     // A password belongs in ~/.pgpass or PGPASSWORD, never in the settings file: a connection
     // string that carries one (or cannot be read) is refused before anything is sent.

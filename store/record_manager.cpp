@@ -37,6 +37,7 @@ Status RecordManager::Start(std::string_view optionsText, const EngineOptions& e
   if (started_) return kStatusAlreadyInitialized;
   const Status status = engine_->Start(engineOptions);
   if (status != kStatusSuccess) return status;
+  locks_.UseServer(engine_->recordLockServer());
   started_ = true;
   return kStatusSuccess;
 }
@@ -47,6 +48,7 @@ void RecordManager::Stop() {
   positions_.clear();
   transactionLocks_.clear();
   locks_.ReleaseAll();
+  locks_.UseServer(nullptr);
   openCounts_.clear();
   started_ = false;
 }
