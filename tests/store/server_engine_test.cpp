@@ -4,6 +4,7 @@
 #include <libpq-fe.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,39 @@ TEST_F(ServerEngineTest, ASessionLostInsideTheTableLocksCommitsNothingOfTheirWor
   ASSERT_EQ(UNLOCKCATTBL(), 0);
   probe = Category("Rent");
   EXPECT_EQ(READCAT(&probe, 0), 0);
+  EXPECT_EQ(Boxes(), Strings{});
+}
+
+TEST_F(ServerEngineTest, ABackupOfOneEngineRestoresOnTheOtherAndBacksUpToTheSameBytes) {
+  // Every file with records, on the file engine.
+  IODEINIT();
+  WriteIniText("[Orvana]\nFileDir=data\nBackupDir=backup\n");
+  ASSERT_EQ(IOINIT(), 0);
+  ASSERT_TRUE(OpenAllFiles());
+  for (const StoreFile &file : AllFiles()) {
+    SCOPED_TRACE(file.code);
+    WriteAll(file, {file.makeRecord(3), file.makeRecord(0), file.makeRecord(7)});
+  }
+  ASSERT_EQ(BKUPALLFILES(1), 0);
+  std::vector<std::string> fileEngineBackups;
+  for (const StoreFile &file : AllFiles()) {
+    fileEngineBackups.push_back(ReadFileBytes(BackupPath(file.BackupName())));
+  }
+
+  // Restored on the server and backed up from there: the same bytes, file by file.
+  ASSERT_EQ(StartWith(ServerConnection()), 0);
+  ASSERT_TRUE(OpenAllFiles());
+  ASSERT_EQ(RESTALLFILES(1), 0);
+  for (const StoreFile &file : AllFiles()) {
+    SCOPED_TRACE(file.code);
+    EXPECT_EQ(AllKeys(file).size(), 3u);
+  }
+  for (const StoreFile &file : AllFiles()) std::remove(BackupPath(file.BackupName()).c_str());
+  ASSERT_EQ(BKUPALLFILES(1), 0);
+  for (size_t i = 0; i < AllFiles().size(); ++i) {
+    SCOPED_TRACE(AllFiles()[i].code);
+    EXPECT_EQ(ReadFileBytes(BackupPath(AllFiles()[i].BackupName())), fileEngineBackups[i]);
+  }
   EXPECT_EQ(Boxes(), Strings{});
 }
 
