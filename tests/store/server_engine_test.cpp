@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,23 @@ class ServerEngineTest : public StoreFixture {
 
   int16_t StartNamed() {
     return StartWith(ServerConnection() + " application_name=" + SessionName());
+  }
+
+  // The advisory locks the store's sessions hold on the server; -1 when that cannot be asked.
+  int AdvisoryLocksHeld() {
+    PGconn *admin = PQconnectdb(ServerConnection().c_str());
+    int held = -1;
+    const std::string name = SessionName();
+    const char *values[] = {name.c_str()};
+    PGresult *result = PQexecParams(admin,
+                                    "SELECT count(*) FROM pg_locks l JOIN pg_stat_activity a ON "
+                                    "a.pid = l.pid WHERE l.locktype = 'advisory' AND "
+                                    "l.granted AND a.application_name = $1",
+                                    1, nullptr, values, nullptr, nullptr, 0);
+    if (PQresultStatus(result) == PGRES_TUPLES_OK) held = std::atoi(PQgetvalue(result, 0, 0));
+    PQclear(result);
+    PQfinish(admin);
+    return held;
   }
 
   // Ends every session of this test's store from a session of its own, as a server restart or a
@@ -78,6 +96,35 @@ TEST_F(ServerEngineTest, ABadConnectionStringFailsTheStartWithABoxAndNeverShowsA
   }
   // The right string starts the store again at once.
   EXPECT_EQ(StartWith(ServerConnection()), 0);
+  EXPECT_EQ(Boxes(), Strings{});
+}
+
+TEST_F(ServerEngineTest, ARecordLockIsTheServersAndGoesWithTheRecord) {
+  IODEINIT();
+  WriteIniText(
+      "[Orvana]\nFileDir=data\nBackupDir=backup\nMultiUser=1\nEngine=postgresql\n"
+      "Database=" +
+      ServerConnection() + " application_name=" + SessionName() + "\n");
+  ASSERT_EQ(IOINIT(), 0);
+  ASSERT_EQ(OPENCAT(), 0);
+  ClearBoxes();
+  CategoryRecord rent = Category("Rent");
+  ASSERT_EQ(WRITECAT(&rent), 0);
+  EXPECT_EQ(AdvisoryLocksHeld(), 0);
+
+  CategoryRecord held = Category("Rent");
+  ASSERT_EQ(READCAT(&held, 1), 0);
+  EXPECT_EQ(AdvisoryLocksHeld(), 1);
+  // Kept on the server, so copies on other machines see it: no lock file beside the data.
+  EXPECT_FALSE(FileExists(DataPath("CAT0300.LCK")));
+  ASSERT_EQ(UNLOCKCAT(&held), 0);
+  EXPECT_EQ(AdvisoryLocksHeld(), 0);
+
+  // Held again and then gone with the store's stop.
+  ASSERT_EQ(READCAT(&held, 1), 0);
+  EXPECT_EQ(AdvisoryLocksHeld(), 1);
+  ASSERT_EQ(CLOSECAT(), 0);
+  EXPECT_EQ(AdvisoryLocksHeld(), 0);
   EXPECT_EQ(Boxes(), Strings{});
 }
 
