@@ -24,6 +24,7 @@ constexpr const char* kFormatName = "orvana-store 1";
 // How much of a file's name shows in its table names; the rest of the name is a digest.
 constexpr size_t kReadableNameLength = 20;
 constexpr size_t kPathDigestBytes = 8;
+constexpr int kConnectTimeoutSeconds = 10;
 constexpr uint64_t kLockKeyMask = (uint64_t{1} << 62) - 1;
 // The SQLSTATE codes the engine tells apart.
 constexpr const char* kStateUniqueViolation = "23505";
@@ -592,7 +593,12 @@ class PostgresEngine final : public Engine, public RecordLockServer {
     }
     PQconninfoFree(parsed);
     if (password) return kStatusFileAccessDenied;
-    conn_ = PQconnectdb(options_.database.c_str());
+    // A server that does not answer fails the start after kConnectTimeoutSeconds rather than
+    // never; a connect_timeout of the connection string's own comes later and wins.
+    const std::string timeout = std::to_string(kConnectTimeoutSeconds);
+    const char* keywords[] = {"connect_timeout", "dbname", nullptr};
+    const char* values[] = {timeout.c_str(), options_.database.c_str(), nullptr};
+    conn_ = PQconnectdbParams(keywords, values, /*expand_dbname=*/1);
     if (!conn_) return kStatusMemoryAllocationError;
     if (PQstatus(conn_) != CONNECTION_OK) {
       PQfinish(conn_);
