@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "key_codec.h"
+#include "record_locks.h"
 #include "status.h"
 
 namespace vor::store {
@@ -28,6 +29,8 @@ struct EngineOptions {
   std::string journalMode = kDefaultJournalMode;  // DELETE, TRUNCATE or PERSIST (WAL: see above)
   std::string synchronous = "FULL";      // OFF, NORMAL, FULL or EXTRA
   int busyTimeoutMs = 3000;        // how long a write waits for another process's commit
+  // The server engine's libpq connection string; its password comes from ~/.pgpass or PGPASSWORD.
+  std::string database;
 };
 
 // A row: the engine's id of the record and the record's bytes.
@@ -170,9 +173,16 @@ class Engine {
   virtual Status Rollback() = 0;
   // True from a successful Begin to the Commit or Rollback, also after a failure abandoned it.
   virtual bool inTransaction() const = 0;
+
+  // Where the record locks of this engine's files are kept: nullptr for the lock files beside the
+  // data files; an engine whose files live on a server keeps them there, valid while it runs.
+  virtual RecordLockServer* recordLockServer() { return nullptr; }
 };
 
 std::unique_ptr<Engine> MakeSqliteEngine();
+// The database server engine (EngineOptions::database names the server and database); a
+// connection string that carries a password is refused, so no password is kept in the settings.
+std::unique_ptr<Engine> MakePostgresEngine();
 
 }  // namespace vor::store
 

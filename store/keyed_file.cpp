@@ -682,7 +682,11 @@ int16_t InitStore() {
   if (state.settings.unreadReasonText != 0) {
     ShowSettingsNotRead(state.settings.iniPath, state.settings.unreadReasonText);
   }
+  // The engine follows the settings of each start: the file engine unless a server is named.
+  (void)state.manager.UseEngine(state.settings.engine == "postgresql" ? MakePostgresEngine()
+                                                                      : MakeSqliteEngine());
   EngineOptions options;
+  options.database = state.settings.database;
   options.anchorDirectory = state.settings.fileDir;
   options.journalMode = state.settings.journalMode;
   options.synchronous = state.settings.synchronous;

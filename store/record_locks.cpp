@@ -46,6 +46,7 @@ std::string LockFilePath(const std::string& dataPath) {
 
 RecordLocks::LockFile* RecordLocks::FileFor(const std::string& dataPath) {
   LockFile& file = files_[dataPath];
+  if (server_) return &file;  // the server keeps the locks: no lock file
   if (file.descriptor < 0) {
     // No bits for others, like the data file beside it; the group's follow the umask.
     file.descriptor = ::open(LockFilePath(dataPath).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0660);
@@ -61,7 +62,13 @@ Status RecordLocks::Acquire(const std::string& dataPath, uint64_t slot) {
   LockFile* file = FileFor(dataPath);
   if (!file) return kStatusLockError;
   int& holds = file->holds[slot];
-  if (holds == 0 && SetLock(file->descriptor, slot, F_WRLCK) != 0) {
+  if (holds == 0 && server_) {
+    const Status status = server_->TryLock(dataPath, slot);
+    if (status != kStatusSuccess) {
+      file->holds.erase(slot);
+      return status;
+    }
+  } else if (holds == 0 && SetLock(file->descriptor, slot, F_WRLCK) != 0) {
     file->holds.erase(slot);
     return (errno == EAGAIN || errno == EACCES) ? kStatusRecordLocked : kStatusLockError;
   }
@@ -75,7 +82,11 @@ void RecordLocks::Release(const std::string& dataPath, uint64_t slot) {
   auto hold = found->second.holds.find(slot);
   if (hold == found->second.holds.end()) return;
   if (--hold->second == 0) {
-    SetLock(found->second.descriptor, slot, F_UNLCK);
+    if (server_) {
+      server_->Unlock(dataPath, slot);
+    } else {
+      SetLock(found->second.descriptor, slot, F_UNLCK);
+    }
     found->second.holds.erase(hold);
   }
 }
@@ -84,6 +95,11 @@ Status RecordLocks::Probe(const std::string& dataPath, uint64_t slot) {
   LockFile* file = FileFor(dataPath);
   if (!file) return kStatusLockError;
   if (file->holds.count(slot)) return kStatusSuccess;
+  if (server_) {
+    const Status status = server_->TryLock(dataPath, slot);
+    if (status == kStatusSuccess) server_->Unlock(dataPath, slot);
+    return status;
+  }
   if (SetLock(file->descriptor, slot, F_WRLCK) != 0) {
     return (errno == EAGAIN || errno == EACCES) ? kStatusRecordLocked : kStatusLockError;
   }
@@ -94,12 +110,22 @@ Status RecordLocks::Probe(const std::string& dataPath, uint64_t slot) {
 void RecordLocks::ReleaseFile(const std::string& dataPath) {
   auto found = files_.find(dataPath);
   if (found == files_.end()) return;
-  ::close(found->second.descriptor);  // closing the description drops all its locks
+  if (server_) {
+    for (const auto& [slot, holds] : found->second.holds) server_->Unlock(dataPath, slot);
+  } else {
+    ::close(found->second.descriptor);  // closing the description drops all its locks
+  }
   files_.erase(found);
 }
 
 void RecordLocks::ReleaseAll() {
-  for (auto& [path, file] : files_) ::close(file.descriptor);
+  for (auto& [path, file] : files_) {
+    if (server_) {
+      for (const auto& [slot, holds] : file.holds) server_->Unlock(path, slot);
+    } else {
+      ::close(file.descriptor);
+    }
+  }
   files_.clear();
 }
 

@@ -12,6 +12,16 @@
 
 namespace vor::store {
 
+// Record locks kept by a database server in place of the lock files, for data files that live on
+// the server: taken without waiting, and gone with the session that took them.
+class RecordLockServer {
+ public:
+  virtual ~RecordLockServer() = default;
+  // 0, 84 when another session holds the lock, or the server's failure.
+  [[nodiscard]] virtual Status TryLock(const std::string& dataPath, uint64_t slot) = 0;
+  virtual void Unlock(const std::string& dataPath, uint64_t slot) = 0;
+};
+
 class RecordLocks {
  public:
   RecordLocks() = default;
@@ -33,6 +43,8 @@ class RecordLocks {
   // Releases every lock on the file and closes its lock file.
   void ReleaseFile(const std::string& dataPath);
   void ReleaseAll();
+  // Keeps every later lock on server (nullptr: on the lock files again). Only while none is held.
+  void UseServer(RecordLockServer* server) { server_ = server; }
 
  private:
   struct LockFile {
@@ -42,6 +54,7 @@ class RecordLocks {
   LockFile* FileFor(const std::string& dataPath);
 
   std::map<std::string, LockFile> files_;
+  RecordLockServer* server_ = nullptr;
 };
 
 // The lock file of a data file: its name with the extension ".LCK" in place of ".DAT".

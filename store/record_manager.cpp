@@ -26,11 +26,18 @@ RecordManager::RecordManager(std::unique_ptr<Engine> engine) : engine_(std::move
 
 RecordManager::~RecordManager() { Stop(); }
 
+bool RecordManager::UseEngine(std::unique_ptr<Engine> engine) {
+  if (started_ || !engine) return false;
+  engine_ = std::move(engine);
+  return true;
+}
+
 Status RecordManager::Start(std::string_view optionsText, const EngineOptions& engineOptions) {
   (void)optionsText;  // the options text tunes the manager's memory; ours sizes itself
   if (started_) return kStatusAlreadyInitialized;
   const Status status = engine_->Start(engineOptions);
   if (status != kStatusSuccess) return status;
+  locks_.UseServer(engine_->recordLockServer());
   started_ = true;
   return kStatusSuccess;
 }
@@ -41,6 +48,7 @@ void RecordManager::Stop() {
   positions_.clear();
   transactionLocks_.clear();
   locks_.ReleaseAll();
+  locks_.UseServer(nullptr);
   openCounts_.clear();
   started_ = false;
 }

@@ -49,6 +49,9 @@ class RecordManager {
   // Stops the manager, closing whatever is still open. Positions opened before must not be used.
   void Stop();
   bool started() const { return started_; }
+  // Puts engine in the place of the manager's engine; only while the manager is stopped (false
+  // otherwise, and the engine stays).
+  bool UseEngine(std::unique_ptr<Engine> engine);
 
   // With record locks off (single user) a lock bias takes no lock and updates check none.
   void SetRecordLocking(bool on) { locking_ = on; }

@@ -16,6 +16,7 @@ namespace {
 
 constexpr size_t kDirectoryLimit = 80;
 constexpr size_t kOptionsLimit = 100;
+constexpr size_t kDatabaseLimit = 1024;
 
 std::string CurrentDirectory() {
   std::vector<char> buffer(4096);
@@ -74,6 +75,11 @@ StoreSettings ReadStoreSettings() {
                                {"DELETE", "TRUNCATE", "PERSIST", "WAL"}, "TRUNCATE");
   settings.synchronous = OneOf(profile.GetText(kSettingsSection, "Synchronous", "FULL", 16),
                                {"OFF", "NORMAL", "FULL", "EXTRA"}, "FULL");
+  settings.engine = OneOf(profile.GetText(kSettingsSection, "Engine", "sqlite", 16),
+                          {"SQLITE", "POSTGRESQL"}, "SQLITE") == "POSTGRESQL"
+                        ? "postgresql"
+                        : "sqlite";
+  settings.database = profile.GetText(kSettingsSection, "Database", "", kDatabaseLimit);
   settings.securityOwner =
       profile.GetText(kSettingsSection, "SecurityOwner", kDefaultSecurityOwner, 128);
   if (settings.securityOwner.empty()) settings.securityOwner = kDefaultSecurityOwner;

@@ -21,6 +21,8 @@ struct StoreSettings {
   // Our own settings of the record manager beneath the store.
   std::string journalMode = "TRUNCATE";   // "JournalMode": DELETE, TRUNCATE, PERSIST or WAL
   std::string synchronous = "FULL";       // "Synchronous": OFF, NORMAL, FULL or EXTRA
+  std::string engine = "sqlite";          // "Engine": sqlite or postgresql
+  std::string database;                   // "Database": the server engine's connection string
   std::string securityOwner = kDefaultSecurityOwner;  // "SecurityOwner": the security file's owner
   // Set when something is at iniPath that was not read (every setting then has its default): the
   // number of the store text that says why. 0 when the file was read or there is none.

@@ -77,6 +77,9 @@ class BadInputTest : public StoreFixture {
 };
 
 TEST_F(BadInputTest, AFileThatIsNotAStoreFileIsRefusedAndLeftAsItWas) {
+  if (OnServerEngine())
+    GTEST_SKIP() << "it writes a foreign file where the data file lives, and data files live on "
+                    "the server here";
   struct Case {
     const char *label;
     std::string bytes;
@@ -106,6 +109,8 @@ TEST_F(BadInputTest, AFileThatIsNotAStoreFileIsRefusedAndLeftAsItWas) {
 }
 
 TEST_F(BadInputTest, ATruncatedStoreFileFailsWithABoxAndNoCrash) {
+  if (OnServerEngine())
+    GTEST_SKIP() << "it cuts the data file on disk, and data files live on the server here";
   ASSERT_EQ(OPENCAT(), 0);
   FillCategories(400);
   ASSERT_EQ(CLOSECAT(), 0);
@@ -142,6 +147,7 @@ TEST_F(BadInputTest, ATruncatedStoreFileFailsWithABoxAndNoCrash) {
 }
 
 TEST_F(BadInputTest, AMissingDataDirectoryGivesTheCreateError) {
+  if (OnServerEngine()) GTEST_SKIP() << "the server engine needs no data directory for its tables";
   IniSettings settings;
   settings.fileDir = "no/such/dir";
   Restart(settings);
@@ -155,6 +161,8 @@ TEST_F(BadInputTest, AMissingDataDirectoryGivesTheCreateError) {
 }
 
 TEST_F(BadInputTest, AReadOnlyDataDirectoryRefusesWritesButStillReads) {
+  if (OnServerEngine())
+    GTEST_SKIP() << "the rights on the tables are the server's, not the directory's";
   ASSERT_EQ(OPENCAT(), 0);
   CategoryRecord rent = Category("Rent", 0, "kept");
   ASSERT_EQ(WRITECAT(&rent), 0);
@@ -197,6 +205,7 @@ void BadInputTest::ReadOnlyDirectoryPart() {
 }
 
 TEST_F(BadInputTest, AnInsertOnAFullDiskFailsWholeAndTheFileKeepsWorking) {
+  if (OnServerEngine()) GTEST_SKIP() << "the full disk is simulated under the file engine only";
   ASSERT_EQ(OPENCAT(), 0);
   FillCategories(60);
   const std::string path = DataPath("CAT0300.DAT");
@@ -249,6 +258,7 @@ TEST_F(BadInputTest, ABackupOnAFullDiskShowsTheBackupWriteError) {
 }
 
 TEST_F(BadInputTest, ARestoreOnAFullDiskLeavesTheDataFileAsItWasAndOpen) {
+  if (OnServerEngine()) GTEST_SKIP() << "the full disk is simulated under the file engine only";
   ASSERT_EQ(OPENCAT(), 0);
   FillCategories(20);
   const Strings before = AllRecords(FileByCode("CAT"));

@@ -87,6 +87,8 @@ class FileKindTest : public StoreFixture {
 };
 
 TEST_F(FileKindTest, AFileOfAnotherKindIsRefusedAtOpenAndLeftAsItWas) {
+  if (OnServerEngine())
+    GTEST_SKIP() << "it forges data files on disk, and data files live on the server here";
   struct Case {
     const char *target;
     const char *source;
@@ -126,6 +128,8 @@ TEST_F(FileKindTest, AFileOfAnotherKindIsRefusedAtOpenAndLeftAsItWas) {
 }
 
 TEST_F(FileKindTest, AnEditedFileDescriptionIsRefusedAtOpen) {
+  if (OnServerEngine())
+    GTEST_SKIP() << "it forges data files on disk, and data files live on the server here";
   struct Case {
     const char *label;
     std::function<void(std::string &)> edit;
@@ -176,6 +180,8 @@ TEST_F(FileKindTest, AnEditedFileDescriptionIsRefusedAtOpen) {
 }
 
 TEST_F(FileKindTest, ARecordOfTheWrongLengthIsRefusedWhenRead) {
+  if (OnServerEngine())
+    GTEST_SKIP() << "it forges data files on disk, and data files live on the server here";
   struct Case {
     const char *code;
     int bytes;  // length of the blob planted in place of record 2

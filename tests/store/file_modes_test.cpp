@@ -48,6 +48,9 @@ std::map<std::string, mode_t> ModesIn(const std::string &dir) {
 class FileModesTest : public StoreFixture {};
 
 TEST_F(FileModesTest, EveryFileTheStoreMakesHasNoBitsForOthersAndTheGroupsFollowTheUmask) {
+  if (OnServerEngine())
+    GTEST_SKIP()
+        << "the file modes are those of the files on disk, which the server engine does not make";
   struct Case {
     mode_t umask;
     mode_t expected;
@@ -212,6 +215,8 @@ class LeftoversTest : public StoreFixture {
 };
 
 TEST_F(LeftoversTest, AnOrphanSuperJournalAndAnAbandonedBackupGoAtStartUp) {
+  if (OnServerEngine())
+    GTEST_SKIP() << "the super-journals beside the data files are the file engine's";
   PlantSuperJournal(kOrphan);
   WriteFileBytes(BackupPath("CAT0300.BAK.tmp"), std::string(169 * 3, 'x'));
   WriteFileBytes(BackupPath("CAT0300.BAK"), Bytes(Category("Saved")));
@@ -223,6 +228,8 @@ TEST_F(LeftoversTest, AnOrphanSuperJournalAndAnAbandonedBackupGoAtStartUp) {
 }
 
 TEST_F(LeftoversTest, ASuperJournalThatAJournalNamesIsKept) {
+  if (OnServerEngine())
+    GTEST_SKIP() << "the super-journals beside the data files are the file engine's";
   PlantSuperJournal(kNamed);
   PlantSuperJournal(kOrphan);
   // The journal of a file the store does not open: nothing recovers it, so its super-journal stays.
@@ -233,6 +240,8 @@ TEST_F(LeftoversTest, ASuperJournalThatAJournalNamesIsKept) {
 }
 
 TEST_F(LeftoversTest, NothingIsRemovedWhileAnotherProcessIsMidCommitOrMidBackup) {
+  if (OnServerEngine())
+    GTEST_SKIP() << "the super-journals beside the data files are the file engine's";
   BusyPeer peer(DataPath("VEN0300.DAT"), BackupPath("VEN0300.BAK.tmp"));
   ASSERT_TRUE(peer.ready());
   PlantSuperJournal(kLive);

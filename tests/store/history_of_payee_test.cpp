@@ -146,6 +146,7 @@ TEST_F(HistoryOfPayeeTest, SeesTheChangesOfTheRunningTransactionAndNoneAfterItsA
 }
 
 TEST_F(HistoryOfPayeeTest, AFileMadeWithoutTheIndexOpensAndGainsIt) {
+  if (OnServerEngine()) GTEST_SKIP() << "it drops the index inside the data file on disk";
   WriteTable();
   ASSERT_EQ(CLOSEHST(), 0);
   // The file as the store made it before the index: no index but the keys'.

@@ -54,6 +54,7 @@ class JournalModeTest : public StoreFixture {
 };
 
 TEST_F(JournalModeTest, WalFallsBackToTheDefaultJournalWithOneWarning) {
+  if (OnServerEngine()) GTEST_SKIP() << "the journal modes are the file engine's";
   struct Case {
     const char *journalMode;
     bool warned;
@@ -74,6 +75,7 @@ TEST_F(JournalModeTest, WalFallsBackToTheDefaultJournalWithOneWarning) {
 }
 
 TEST_F(JournalModeTest, AFileLeftInWalModeGoesBackToARollbackJournal) {
+  if (OnServerEngine()) GTEST_SKIP() << "the journal modes are the file engine's";
   ASSERT_EQ(OPENCAT(), 0);
   ASSERT_EQ(CLOSECAT(), 0);
   IODEINIT();

@@ -20,6 +20,7 @@ std::string NotFoundBox(const StoreFile &file) {
 }
 
 TEST_F(OpenCreateTest, OpeningAnEmptyDirectoryAsksOnceForEachFileAndCreatesIt) {
+  if (OnServerEngine()) GTEST_SKIP() << "it looks for the created data files on disk";
   Strings expected;
   for (const StoreFile &file : AllFiles()) {
     SCOPED_TRACE(file.code);
@@ -55,6 +56,7 @@ TEST_F(OpenCreateTest, CancellingTheQuestionLeavesTheFileMissing) {
 }
 
 TEST_F(OpenCreateTest, CancellingOneFileStillCreatesTheOthers) {
+  if (OnServerEngine()) GTEST_SKIP() << "it looks for the created data files on disk";
   const StoreFile &refused = FileByCode("BNK");
   for (const StoreFile &file : AllFiles()) {
     SCOPED_TRACE(file.code);

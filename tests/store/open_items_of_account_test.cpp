@@ -148,7 +148,10 @@ TEST_F(OpenItemsOfAccountTest, GivesTheOpenItemsOfAWalkInKeyOrder) {
   // A visitor that stops is called no more.
   const Strings walked = Walked(2);
   EXPECT_EQ(Found(2, 70), Strings(walked.begin(), walked.begin() + 70));
-  EXPECT_EQ(FieldIndexes(), 1);
+  // The index inside the data file on disk, which only the file engine keeps there.
+  if (!OnServerEngine()) {
+    EXPECT_EQ(FieldIndexes(), 1);
+  }
   EXPECT_TRUE(Boxes().empty());
 }
 
@@ -207,6 +210,7 @@ TEST_F(OpenItemsOfAccountTest, SeesTheChangesOfTheRunningTransactionAndNoneAfter
 }
 
 TEST_F(OpenItemsOfAccountTest, AFileMadeWithoutTheIndexOpensAndGainsIt) {
+  if (OnServerEngine()) GTEST_SKIP() << "it drops the index inside the data file on disk";
   WriteTable();
   DropFieldIndexes();
   ASSERT_EQ(OPENHST(), 0);
@@ -216,6 +220,7 @@ TEST_F(OpenItemsOfAccountTest, AFileMadeWithoutTheIndexOpensAndGainsIt) {
 }
 
 TEST_F(OpenItemsOfAccountTest, AReadOnlyFileWithoutTheIndexStillAnswers) {
+  if (OnServerEngine()) GTEST_SKIP() << "it makes the data file on disk read-only";
   WriteTable();
   // What the lookup must give, from the file as written.
   std::vector<Strings> expected;
@@ -242,6 +247,8 @@ TEST_F(OpenItemsOfAccountTest, AReadOnlyFileWithoutTheIndexStillAnswers) {
 }
 
 TEST_F(OpenItemsOfAccountTest, OpensWhileAnotherProgramHoldsTheFileInATransaction) {
+  if (OnServerEngine())
+    GTEST_SKIP() << "the other program holds the data file on disk through sqlite3";
   WriteTable();
   DropFieldIndexes();
   // Another program in the middle of a write: a connection of its own holding the file's write

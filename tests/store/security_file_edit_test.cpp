@@ -141,6 +141,7 @@ class SecurityFileEditTest : public StoreFixture {
 };
 
 TEST_F(SecurityFileEditTest, AnEditedRecordIsAFileErrorNeverAUser) {
+  if (OnServerEngine()) GTEST_SKIP() << "it edits the data file on disk with the sqlite3 library";
   struct Case {
     const char *label;
     std::function<void(RawFile &)> edit;
@@ -218,6 +219,7 @@ TEST_F(SecurityFileEditTest, AnEditedRecordIsAFileErrorNeverAUser) {
 }
 
 TEST_F(SecurityFileEditTest, AWalkOverARowWhoseKeyWasEditedStopsWithAFileError) {
+  if (OnServerEngine()) GTEST_SKIP() << "it edits the data file on disk with the sqlite3 library";
   WriteUsers();
   {
     RawFile file(DataPath("SEC0300.DAT"));
@@ -243,6 +245,7 @@ TEST_F(SecurityFileEditTest, AWalkOverARowWhoseKeyWasEditedStopsWithAFileError) 
 }
 
 TEST_F(SecurityFileEditTest, ARecordFromAnotherSecurityFileDoesNotOpen) {
+  if (OnServerEngine()) GTEST_SKIP() << "it edits the data file on disk with the sqlite3 library";
   // Another data set with the same owner name, where Alice is the administrator.
   fs::create_directories(fs::path(dir_) / "other");
   IniSettings other;
@@ -281,6 +284,7 @@ TEST_F(SecurityFileEditTest, ARecordFromAnotherSecurityFileDoesNotOpen) {
 }
 
 TEST_F(SecurityFileEditTest, AFileWithoutItsOwnerRowsOpensUnderNoName) {
+  if (OnServerEngine()) GTEST_SKIP() << "it edits the data file on disk with the sqlite3 library";
   struct Case {
     const char *label;
     const char *sql;
@@ -318,6 +322,7 @@ TEST_F(SecurityFileEditTest, AFileWithoutItsOwnerRowsOpensUnderNoName) {
 }
 
 TEST_F(SecurityFileEditTest, TheRecordBytesOnDiskHoldNoFieldButTheName) {
+  if (OnServerEngine()) GTEST_SKIP() << "it edits the data file on disk with the sqlite3 library";
   std::remove(DataPath("SEC0300.DAT").c_str());
   ASSERT_EQ(OPENSEC(), 0);
   SecurityRecord bob = User("Bob", "BOBPW", true);
@@ -437,6 +442,7 @@ class PlainSecurityFileTest : public SecurityFileEditTest {
 };
 
 TEST_F(PlainSecurityFileTest, IsConvertedOnceWhenItsOwnerNameMatches) {
+  if (OnServerEngine()) GTEST_SKIP() << "it edits the data file on disk with the sqlite3 library";
   const SecurityRecord alice = HashedAlice();
   const SecurityRecord eve = User("Eve", "PLANTED", true);  // a plain password: planted by hand
   const SecurityRecord guest = Security("Guest", "");
@@ -481,6 +487,7 @@ TEST_F(PlainSecurityFileTest, IsConvertedOnceWhenItsOwnerNameMatches) {
 }
 
 TEST_F(PlainSecurityFileTest, IsRefusedUnchangedWithoutItsOwnerName) {
+  if (OnServerEngine()) GTEST_SKIP() << "it edits the data file on disk with the sqlite3 library";
   const SecurityRecord alice = HashedAlice();
   struct Case {
     const char *label;

@@ -181,6 +181,7 @@ TEST_F(SecurityTest, PasswordsStillCheckAfterABackupAndRestore) {
 // ---- Owner name ---------------------------------------------------------------------------------
 
 TEST_F(SecurityTest, TheFileOpensOnlyWithTheOwnerNameItWasCreatedWith) {
+  if (OnServerEngine()) GTEST_SKIP() << "it removes and compares the data file on disk";
   struct Case {
     const char *label;
     std::optional<std::string> createdWith;
@@ -219,6 +220,7 @@ TEST_F(SecurityTest, TheFileOpensOnlyWithTheOwnerNameItWasCreatedWith) {
 }
 
 TEST_F(SecurityTest, TheOwnerNameIsNotKeptInTheClear) {
+  if (OnServerEngine()) GTEST_SKIP() << "it searches the data files on disk";
   const std::optional<std::string> owner = "ZEBRA-OWNER-77";
   IniSettings settings;
   settings.securityOwner = owner;

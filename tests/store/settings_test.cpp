@@ -22,6 +22,7 @@ std::string NotFoundBox(const std::string &shownDir) {
 }
 
 TEST_F(SettingsTest, DataFilesGoIntoFileDirJoinedWithOneSeparator) {
+  if (OnServerEngine()) GTEST_SKIP() << "it looks for the data files on disk";
   struct Case {
     std::string fileDir;
     std::string shown;     // the directory as the not-found box shows it
@@ -140,6 +141,30 @@ TEST_F(SettingsTest, StoppingTheStoreClosesEveryFile) {
   ASSERT_EQ(OPENCAT(), 0);
   EXPECT_EQ(Boxes(), Strings{});
   EXPECT_EQ(READCAT(&probe, 0), 0);
+}
+
+TEST_F(SettingsTest, TheEngineIsTheFileEngineUnlessThePostgreSqlEngineIsNamed) {
+  // The word in any case; anything else, and a Database without Engine, keeps the file engine.
+  const std::vector<std::string> fileEngine = {"", "Engine=sqlite\n", "Engine=SQLite\n",
+                                               "Engine=oracle\n", "Database=host=/nowhere\n"};
+  for (const std::string &line : fileEngine) {
+    SCOPED_TRACE(line);
+    IODEINIT();
+    fs::remove_all(fs::path(dir_) / "data");
+    fs::create_directories(fs::path(dir_) / "data");
+    WriteIniText("[Orvana]\nFileDir=data\n" + line);
+    ClearBoxes();
+    ASSERT_EQ(IOINIT(), 0);
+    ASSERT_EQ(OPENCAT(), 0);
+    EXPECT_TRUE(FileExists(dir_ + "/data/CAT0300.DAT"));
+    EXPECT_EQ(CLOSECAT(), 0);
+  }
+  // Named, it needs its server: with none at that place the start fails with a box.
+  IODEINIT();
+  WriteIniText("[Orvana]\nFileDir=data\nEngine=PostgreSQL\nDatabase=host=/nonexistent-orvana\n");
+  ClearBoxes();
+  EXPECT_EQ(IOINIT(), -1);
+  EXPECT_EQ(Boxes().size(), 1u);
 }
 
 }  // namespace

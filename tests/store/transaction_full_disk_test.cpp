@@ -151,6 +151,7 @@ struct Bracket {
 };
 
 TEST_F(TransactionFullDiskTest, AFullDiskAtAnyWriteLeavesEveryFileAsItWas) {
+  if (OnServerEngine()) GTEST_SKIP() << "the full disk is simulated under the file engine only";
   const Bracket brackets[] = {
       {"table locks", [] { return LOCKCATTBL(); }, [] { return UNLOCKCATTBL(); }, -1,
        "File Error|Category file trans end error\nDisk full"},

@@ -309,6 +309,34 @@ bool AnyFileContains(const std::string &dir, const std::string &needle,
   return false;
 }
 
+// The store tests run once on the file engine and, with VOR_TEST_SERVER set, once more on the
+// database server engine, against the server whose state file it names (two lines: the server's
+// directory and its connection string, as tests/store/support/test_server writes them). Without
+// that server every test of the second run is skipped, saying why.
+
+bool OnServerEngine() {
+  const char *state = std::getenv("VOR_TEST_SERVER");
+  return state && *state;
+}
+
+std::string ServerConnection() {
+  static const std::string connection = [] {
+    const char *state = std::getenv("VOR_TEST_SERVER");
+    if (!state) return std::string();
+    std::ifstream in(state);
+    std::string directory;
+    std::string line;
+    if (!std::getline(in, directory) || !std::getline(in, line)) return std::string();
+    return line;
+  }();
+  return connection;
+}
+
+std::string EngineSettingsLines() {
+  if (ServerConnection().empty()) return "";
+  return "Engine=postgresql\nDatabase=" + ServerConnection() + "\n";
+}
+
 void StoreFixture::SetUp() {
   char cwd[4096];
   ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
@@ -323,6 +351,12 @@ void StoreFixture::SetUp() {
   g_answers.clear();
   IOSETMESSAGEHOOK(&RecordingHook);
   Restart(IniSettings{});
+  // Skipped after the set-up, which then ran on the file engine, so that the set-up of a derived
+  // fixture still finds a started store; the test itself does not run.
+  if (OnServerEngine() && ServerConnection().empty()) {
+    GTEST_SKIP() << "no PostgreSQL test server (initdb or pg_ctl missing, or it did not start): "
+                    "the tests on the server engine are skipped";
+  }
 }
 
 void StoreFixture::TearDown() {
@@ -353,6 +387,7 @@ void StoreFixture::Restart(const IniSettings &settings, bool writeIni) {
     if (settings.fileDir) ini << "FileDir=" << *settings.fileDir << "\n";
     if (settings.backupDir) ini << "BackupDir=" << *settings.backupDir << "\n";
     if (settings.securityOwner) ini << "SecurityOwner=" << *settings.securityOwner << "\n";
+    ini << EngineSettingsLines();
     WriteIniText(ini.str());
   } else {
     std::error_code error;

@@ -126,6 +126,16 @@ bool FileExists(const std::string &path);
 bool AnyFileContains(const std::string &dir, const std::string &needle,
                      const std::vector<std::string> &exceptPaths = {});
 
+// ---- The engine under test
+// -----------------------------------------------------------------------------------
+
+// True in the run of the store tests on the database server engine (VOR_TEST_SERVER set).
+bool OnServerEngine();
+// The test server's connection string; empty when none was started.
+std::string ServerConnection();
+// The lines of VOR0300.INI that select the engine under test (none for the file engine).
+std::string EngineSettingsLines();
+
 // ---- The fixture
 // ----------------------------------------------------------------------------------
 
