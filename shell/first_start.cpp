@@ -48,6 +48,13 @@ QString DataFileDirectory() {
 }
 
 bool NoDataFiles() {
+  // A database server keeps the data set in its tables, not in files here: whatever is missing
+  // there the store's own create questions make.
+  constexpr int kEngineSize = 16;
+  if (ReadSettingText("Engine", kEngineSize).trimmed().compare(QLatin1String("postgresql"),
+                                                                 Qt::CaseInsensitive) == 0) {
+    return false;
+  }
   const QString directory = DataFileDirectory();
   for (const char* name : kDataFileNames) {
     // Anything under the name counts: a directory or an unreadable file in the way is a data set

@@ -39,7 +39,7 @@ QString DataFileDirectory();
 
 // True when none of the eight data files is in DataFileDirectory(): a directory nobody has started
 // in, as opposed to an existing data set that lost a file (which the store's own create question
-// handles).
+// handles). Never on a database server (Engine=postgresql), which keeps no data files here.
 bool NoDataFiles();
 
 // The first-start dialog (template 65000): the directory, and three buttons: a new empty data set,

@@ -440,6 +440,15 @@ class FirstStartTest : public QObject {
     inPlace.close();
     QVERIFY(!NoDataFiles());
   }
+
+  // On a database server there are no data files to look for: no first start choice.
+  void NoDataFilesIsNeverSaidOfADatabaseServer() {
+    QFile settings(directory_->filePath(QStringLiteral("VOR0300.INI")));
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    settings.write("[Orvana]\nEngine=PostgreSQL\nDatabase=dbname=orvana\n");
+    settings.close();
+    QVERIFY(!NoDataFiles());
+  }
 };
 
 QTEST_MAIN(FirstStartTest)
