@@ -755,20 +755,7 @@ class PostgresEngine final : public Engine, public RecordLockServer {
   }
 
   static Status CheckOwner(const PostgresFile& file, std::string_view owner) {
-    if (!file.hasOwner) return owner.empty() ? kStatusSuccess : kStatusInvalidOwner;
-    if (owner.empty()) return kStatusInvalidOwner;
-    if (file.ownerSalt_.empty()) {
-      return MatchesPlainFileOwnerDigest(owner, file.ownerDigest) ? kStatusSuccess
-                                                                  : kStatusInvalidOwner;
-    }
-    std::string check;
-    const Status status = OwnerCheckValue(owner, file.ownerSalt_, &check);
-    if (status == kStatusNotAStoreFile) return kStatusInvalidOwner;
-    if (status != kStatusSuccess) return status;
-    return check.size() == file.ownerDigest.size() &&
-                   sodium_memcmp(check.data(), file.ownerDigest.data(), check.size()) == 0
-               ? kStatusSuccess
-               : kStatusInvalidOwner;
+    return CheckFileOwner(file.hasOwner, file.ownerSalt_, file.ownerDigest, owner);
   }
 
   static std::string Columns(const PostgresFile& file) {

@@ -133,6 +133,23 @@ bool MatchesPlainFileOwnerDigest(std::string_view owner, std::string_view stored
   return stored.size() == sizeof digest && sodium_memcmp(digest, stored.data(), sizeof digest) == 0;
 }
 
+Status CheckFileOwner(bool hasOwner, std::string_view ownerSalt, std::string_view ownerDigest,
+                      std::string_view owner) {
+  if (!hasOwner) return owner.empty() ? kStatusSuccess : kStatusInvalidOwner;
+  if (owner.empty()) return kStatusInvalidOwner;
+  if (ownerSalt.empty()) {
+    return MatchesPlainFileOwnerDigest(owner, ownerDigest) ? kStatusSuccess : kStatusInvalidOwner;
+  }
+  std::string check;
+  const Status status = OwnerCheckValue(owner, ownerSalt, &check);
+  if (status == kStatusNotAStoreFile) return kStatusInvalidOwner;
+  if (status != kStatusSuccess) return status;
+  return check.size() == ownerDigest.size() &&
+                 sodium_memcmp(check.data(), ownerDigest.data(), check.size()) == 0
+             ? kStatusSuccess
+             : kStatusInvalidOwner;
+}
+
 void ForgetOwnerKeys() {
   for (auto& [entry, keys] : KeyCache()) sodium_free(keys);
   KeyCache().clear();

@@ -63,6 +63,13 @@ std::string NewFileIdentity();
 // digest that store kept of owner. Used only to recognise such a file for its one conversion.
 bool MatchesPlainFileOwnerDigest(std::string_view owner, std::string_view stored);
 
+// Whether owner opens a file, from what the file keeps of its owner: an unprotected file
+// (hasOwner false) only with no owner, a protected one only with the owner name whose owner key
+// gives its check value ownerDigest, or (ownerSalt empty: a file of the store before owner keys)
+// whose fast digest it kept. 0, 51, or the status of the key derivation.
+[[nodiscard]] Status CheckFileOwner(bool hasOwner, std::string_view ownerSalt,
+                                    std::string_view ownerDigest, std::string_view owner);
+
 // Wipes every owner key kept in memory (the store is stopping).
 void ForgetOwnerKeys();
 

@@ -304,7 +304,8 @@ class ResetGuard {
 
 class SqliteFile final : public EngineFile {
  public:
-  SqliteFile(std::string path, std::string schema) : path_(std::move(path)), schema_(std::move(schema)) {}
+  SqliteFile(std::string path, std::string schema)
+      : path_(std::move(path)), schema_(std::move(schema)) {}
 
   const FileLayout& layout() const override { return layout_; }
   const std::string& path() const override { return path_; }
@@ -323,7 +324,7 @@ class SqliteFile final : public EngineFile {
   std::string ownerDigest;  // the owner check value, kept to check the owner of every further open
   std::string ownerSalt_;   // empty in a security file of the store before owner keys
   std::string fileIdentity_;
-  int opens = 0;            // positions sharing this attachment
+  int opens = 0;  // positions sharing this attachment
 
   // Per key: equal, at-or-after, first, last, after; for key 1 (duplicates), afterSame walks on
   // among the rows of the same key and after then takes the greater keys.
@@ -348,8 +349,8 @@ class SqliteEngine final : public Engine {
     if (!KeepsMultiFileCommitsAtomic(options_.journalMode))
       options_.journalMode = kDefaultJournalMode;
     vfs_ = PrivateVfs();
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI |
-                      SQLITE_OPEN_NOMUTEX;
+    const int flags =
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
     // The anchor is an empty main database beside the data files: SQLite names the journal of a
     // commit that spans several files after it, which keeps such commits atomic. Where it cannot be
     // made (a read-only directory) an in-memory main database serves, and reads still work.
@@ -390,8 +391,8 @@ class SqliteEngine final : public Engine {
   Status Create(const std::string& path, const FileLayout& layout,
                 std::span<const uint8_t> description) override {
     if (!db_) return kStatusManagerInactive;
-    // Built under a temporary name and renamed into place, so a failure leaves no half-made file and
-    // the file it replaces stays whole until the new one is complete.
+    // Built under a temporary name and renamed into place, so a failure leaves no half-made file
+    // and the file it replaces stays whole until the new one is complete.
     const std::string temporary = path + ".new";
     ::unlink(temporary.c_str());
     RemoveSideFiles(temporary);
@@ -410,9 +411,10 @@ class SqliteEngine final : public Engine {
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, vfs_);
     Status status = kStatusSuccess;
     if (rc != SQLITE_OK) {
-      status = rc == SQLITE_CANTOPEN ? (errno == EACCES || errno == EROFS ? kStatusFileAccessDenied
-                                                                           : kStatusFileCreationIoError)
-                                     : FromSqlite(rc);
+      status = rc == SQLITE_CANTOPEN
+                   ? (errno == EACCES || errno == EROFS ? kStatusFileAccessDenied
+                                                        : kStatusFileCreationIoError)
+                   : FromSqlite(rc);
     } else {
       std::string schema =
           "BEGIN;"
@@ -441,8 +443,9 @@ class SqliteEngine final : public Engine {
         }
       }
       if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-      if (rc != SQLITE_OK) status = FromSqlite(rc) == kStatusFileNotFound ? kStatusFileCreationIoError
-                                                                          : FromSqlite(rc);
+      if (rc != SQLITE_OK)
+        status =
+            FromSqlite(rc) == kStatusFileNotFound ? kStatusFileCreationIoError : FromSqlite(rc);
     }
     if (sqlite3_close(db) != SQLITE_OK && status == kStatusSuccess) status = kStatusIoError;
     if (status == kStatusSuccess && std::rename(temporary.c_str(), path.c_str()) != 0) {
@@ -585,7 +588,8 @@ class SqliteEngine final : public Engine {
     // Key 0 is unique: what follows a key is the next key. Key 1 first finishes the rows of its
     // own key, in id order.
     if (key == 1) {
-      const Status status = StepBatch(*file, file->keys[1].afterSame.get(), encoded, id, limit, batch);
+      const Status status =
+          StepBatch(*file, file->keys[1].afterSame.get(), encoded, id, limit, batch);
       if (status != kStatusSuccess || batch->ids.size() >= limit) return status;
     }
     return StepBatch(*file, file->keys[key].after.get(), encoded, id, limit - batch->ids.size(),
@@ -847,10 +851,10 @@ class SqliteEngine final : public Engine {
   // The text of a field as SQL over the record blob: its bytes up to the first zero, as a blob, so
   // that it compares byte by byte. Offsets are 1-based in SQL.
   static std::string TextExpression(TextField field) {
-    const std::string whole =
-        "substr(data, " + std::to_string(field.offset + 1) + ", " + std::to_string(field.width) + ")";
-    return "substr(" + whole + ", 1, CASE WHEN instr(" + whole + ", x'00') > 0 THEN instr(" + whole +
-           ", x'00') - 1 ELSE " + std::to_string(field.width) + " END)";
+    const std::string whole = "substr(data, " + std::to_string(field.offset + 1) + ", " +
+                              std::to_string(field.width) + ")";
+    return "substr(" + whole + ", 1, CASE WHEN instr(" + whole + ", x'00') > 0 THEN instr(" +
+           whole + ", x'00') - 1 ELSE " + std::to_string(field.width) + " END)";
   }
 
   static std::string TextIndexName(TextField field) {
@@ -1007,20 +1011,7 @@ class SqliteEngine final : public Engine {
   // the owner name whose owner key gives its check value (a file of the store before owner keys:
   // whose fast digest it kept). 0, 51, or the status of the key derivation.
   static Status CheckOwner(const SqliteFile& file, std::string_view owner) {
-    if (!file.hasOwner) return owner.empty() ? kStatusSuccess : kStatusInvalidOwner;
-    if (owner.empty()) return kStatusInvalidOwner;
-    if (file.ownerSalt_.empty()) {
-      return MatchesPlainFileOwnerDigest(owner, file.ownerDigest) ? kStatusSuccess
-                                                                  : kStatusInvalidOwner;
-    }
-    std::string check;
-    const Status status = OwnerCheckValue(owner, file.ownerSalt_, &check);
-    if (status == kStatusNotAStoreFile) return kStatusInvalidOwner;
-    if (status != kStatusSuccess) return status;
-    return check.size() == file.ownerDigest.size() &&
-                   sodium_memcmp(check.data(), file.ownerDigest.data(), check.size()) == 0
-               ? kStatusSuccess
-               : kStatusInvalidOwner;
+    return CheckFileOwner(file.hasOwner, file.ownerSalt_, file.ownerDigest, owner);
   }
 
   // Adds rows to the file's own table, all or none.
@@ -1054,7 +1045,8 @@ class SqliteEngine final : public Engine {
 
   Status Prepare(const std::string& sql, Statement* out) {
     sqlite3_stmt* raw = nullptr;
-    const int rc = sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    const int rc =
+        sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
     out->reset(raw);
     if (rc == SQLITE_OK) return kStatusSuccess;
     const Status status = FromSqlite(rc);
@@ -1130,7 +1122,7 @@ class SqliteEngine final : public Engine {
   EngineOptions options_;
   uint64_t schemaCounter_ = 0;
   std::map<std::string, uint64_t> generations_;  // node-based: addresses stay valid
-  bool begun_ = false;  // a transaction of ours is open (or was, until SQLite ended it)
+  bool begun_ = false;            // a transaction of ours is open (or was, until SQLite ended it)
   Status lost_ = kStatusSuccess;  // what ended that transaction before its caller did
   std::vector<std::unique_ptr<SqliteFile>> files_;
 };
