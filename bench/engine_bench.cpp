@@ -1,15 +1,19 @@
 // engine_bench.cpp: the history file on both engines side by side, the file engine and the
 // PostgreSQL engine: single writes, a walk against the engine's own raw scan, and reads and
-// updates inside one transaction as a check run makes them.
+// updates inside one transaction as a check run makes them; and two and four processes posting
+// deposits to one bank account at once with "MultiUser" on (throughput, and no update lost).
 //
 //   engine_bench                      a history file of 1,000,000 items
 //   engine_bench --scale=D            D times smaller
+//   engine_bench --postings-only      the concurrent postings only
+//   engine_bench --postings=N         N postings by each process (10)
 //   engine_bench --database=CONNINFO  the PostgreSQL engine on that server (its password from
 //                                     ~/.pgpass or PGPASSWORD); without it the benchmark starts a
 //                                     throwaway server of its own, as the store tests do
 #include <libpq-fe.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -24,6 +28,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "postings/register_entries.h"
 #include "voriobt.h"
 
 namespace {
@@ -194,22 +199,203 @@ void Print(const char* engine, const Figures& f) {
       static_cast<long long>(f.rawRows), f.checkRunMsPerBill);
 }
 
+// ---- Processes posting at once ------------------------------------------------------------------
+
+int64_t g_postingsPerProcess = 10;  // --postings=N
+// A child still posting after this long is stuck: it dies of SIGALRM and the run says so.
+constexpr unsigned kChildSeconds = 60;
+constexpr int64_t kRetryLimit = 200000;  // refusals of one process before it gives up
+constexpr int16_t kPostingBank = 1;
+constexpr int kConcurrentProcessCounts[] = {2, 4};
+
+// The children's boxes (a lock or busy refusal before a retry) are counted, not printed.
+int16_t QuietAnswerOk(int16_t, const char*, const char*) { return 1; }
+
+// What one child reports through its pipe.
+struct ChildReport {
+  int64_t committed = 0;
+  int64_t retries = 0;
+  int failed = 0;  // 1 when it gave up or the store did not start
+};
+
+struct ConcurrentFigures {
+  double postingsPerSecond = 0;
+  int64_t committed = 0;
+  int64_t retries = 0;
+  int64_t historyItems = 0;
+  int64_t balanceCents = 0;
+  bool failed = false;
+};
+
+bool OpenPostingFiles() {
+  return OPENCAT() == 0 && OPENVEN() == 0 && OPENBNK() == 0 && OPENINV() == 0 && OPENHST() == 0;
+}
+
+void ClosePostingFiles() {
+  CLOSEHST();
+  CLOSEINV();
+  CLOSEBNK();
+  CLOSEVEN();
+  CLOSECAT();
+}
+
+// One child: its own store session, posting deposits of 1.00 until it has committed its share,
+// taking every refusal (a record or table another process holds) as a reason to try again.
+ChildReport PostDeposits(DayNumber day) {
+  ChildReport report;
+  IOSETMESSAGEHOOK(&QuietAnswerOk);
+  if (IOINIT() != 0 || !OpenPostingFiles()) {
+    report.failed = 1;
+    return report;
+  }
+  const vor::postings::PostingTexts texts;
+  vor::postings::RegisterEntry entry;
+  entry.kind = vor::postings::RegisterEntryKind::kDeposit;
+  entry.bankId = kPostingBank;
+  entry.date = day;
+  entry.today = day;
+  entry.amount = 1.00;
+  std::snprintf(entry.splits[0].splitCategory, sizeof entry.splits[0].splitCategory, "%s",
+                texts.noCategory.c_str());
+  entry.splits[0].splitAmount = 1.00;
+  while (report.committed < g_postingsPerProcess) {
+    const vor::postings::PostingResult result = EnterRegisterItem(entry, texts, nullptr);
+    if (result.ok()) {
+      ++report.committed;
+    } else if (++report.retries > kRetryLimit || result.refused()) {
+      report.failed = 1;
+      break;
+    }
+  }
+  ClosePostingFiles();
+  IODEINIT();
+  return report;
+}
+
+bool RunConcurrent(const char* engine, const std::string& database, int processes,
+                   ConcurrentFigures* figures) {
+  benchsupport::TemporaryDirectory dir("orvana-engine-bench-postings");
+  if (dir.path().empty()) return false;
+  {
+    std::ofstream ini(dir.path() / "VOR0300.INI");
+    ini << "[Orvana]\nMultiUser=1\nFileDir=" << dir.path().native()
+        << "\nBackupDir=" << dir.path().native() << "\n";
+    if (!database.empty()) ini << "Engine=postgresql\nDatabase=" << database << "\n";
+  }
+  DayNumber day = 0;
+  (void)DATEENCODE(6, 15, 2026, &day);
+  // The account, written before any child starts; the parent's session ends before the fork so
+  // that no child inherits its connection or file handles.
+  if (chdir(dir.path().c_str()) != 0 || IOINIT() != 0 || !OpenPostingFiles()) {
+    std::printf("FAILED: the store did not start on the %s engine\n", engine);
+    return false;
+  }
+  BankRecord bank;
+  std::memset(&bank, 0, sizeof bank);
+  bank.bankId = kPostingBank;
+  std::snprintf(bank.description, sizeof bank.description, "Shared checking");
+  bank.accountType = 1;
+  const bool written = WRITEBNK(&bank) == 0;
+  ClosePostingFiles();
+  IODEINIT();
+  if (!written) return false;
+
+  std::vector<pid_t> children;
+  std::vector<int> pipes;
+  const Clock::time_point start = Clock::now();
+  for (int n = 0; n < processes; ++n) {
+    int ends[2];
+    if (pipe(ends) != 0) return false;
+    const pid_t child = fork();
+    if (child == 0) {
+      close(ends[0]);
+      alarm(kChildSeconds);
+      const ChildReport report = PostDeposits(day);
+      const bool sent = write(ends[1], &report, sizeof report) == sizeof report;
+      _exit(sent ? 0 : 1);
+    }
+    close(ends[1]);
+    if (child < 0) return false;
+    children.push_back(child);
+    pipes.push_back(ends[0]);
+  }
+  for (size_t n = 0; n < children.size(); ++n) {
+    ChildReport report;
+    if (read(pipes[n], &report, sizeof report) != sizeof report) report.failed = 1;
+    close(pipes[n]);
+    int status = 0;
+    waitpid(children[n], &status, 0);
+    figures->committed += report.committed;
+    figures->retries += report.retries;
+    figures->failed =
+        figures->failed || report.failed != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+  }
+  const double seconds = SecondsSince(start);
+  figures->postingsPerSecond = figures->committed / seconds;
+
+  // What the files hold afterwards: every committed deposit once, and nothing else.
+  IOSETMESSAGEHOOK(&PrintAndAnswerOk);
+  if (IOINIT() != 0 || !OpenPostingFiles()) return false;
+  BankRecord after;
+  std::memset(&after, 0, sizeof after);
+  after.bankId = kPostingBank;
+  if (READBNK(&after, 0) != 0) return false;
+  figures->balanceCents = std::llround(after.balance * 100.0);
+  figures->historyItems = WalkStore();
+  ClosePostingFiles();
+  IODEINIT();
+  return true;
+}
+
+// Prints one line per engine and process count; false when an update was lost or a child failed.
+bool PrintConcurrent(const char* engine, const std::string& database) {
+  bool sound = true;
+  for (const int processes : kConcurrentProcessCounts) {
+    ConcurrentFigures f;
+    if (!RunConcurrent(engine, database, processes, &f)) {
+      std::printf("%-11s %d processes: FAILED to run\n", engine, processes);
+      sound = false;
+      continue;
+    }
+    const bool lostNone = !f.failed && f.balanceCents == f.committed * 100 &&
+                          f.historyItems == f.committed &&
+                          f.committed == processes * g_postingsPerProcess;
+    sound = sound && lostNone;
+    std::printf(
+        "%-11s %d processes posting: %7.0f postings/s (%lld committed, %lld retries) | balance "
+        "%lld.%02lld, %lld history items: %s\n",
+        engine, processes, f.postingsPerSecond, static_cast<long long>(f.committed),
+        static_cast<long long>(f.retries), static_cast<long long>(f.balanceCents / 100),
+        static_cast<long long>(f.balanceCents % 100), static_cast<long long>(f.historyItems),
+        lostNone ? "no update lost" : "FAIL: updates lost or a process failed");
+  }
+  return sound;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   int64_t items = 1000000;
   std::string database;
+  bool postingsOnly = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
-    if (argument.rfind("--scale=", 0) == 0) {
+    if (argument == "--postings-only") {
+      postingsOnly = true;
+    } else if (argument.rfind("--postings=", 0) == 0) {
+      g_postingsPerProcess = std::max<int64_t>(1, std::atoll(argv[i] + 11));
+    } else if (argument.rfind("--scale=", 0) == 0) {
       items = std::max<int64_t>(items / std::atoll(argv[i] + 8), kSingleWrites * 2);
     } else if (argument.rfind("--database=", 0) == 0) {
       database = std::string(argument.substr(11));
     } else {
-      std::printf("usage: engine_bench [--scale=D] [--database=CONNINFO]\n");
+      std::printf(
+          "usage: engine_bench [--scale=D] [--postings-only] [--postings=N] "
+          "[--database=CONNINFO]\n");
       return 2;
     }
   }
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   IOSETMESSAGEHOOK(&PrintAndAnswerOk);
   const fs::path home = fs::current_path();
   benchsupport::TemporaryDirectory server("orvana-engine-bench-server");
@@ -224,19 +410,25 @@ int main(int argc, char** argv) {
     if (std::getline(in, line)) std::getline(in, database);
     if (database.empty()) std::printf("no PostgreSQL server could be started: file engine only\n");
   }
-  std::printf("history file of %lld items\n", static_cast<long long>(items));
-  Figures file;
-  if (Run("sqlite", "", items, &file)) Print("sqlite", file);
-  (void)chdir(home.c_str());
-  Figures server_figures;
-  if (!database.empty() && Run("postgresql", database, items, &server_figures)) {
-    Print("postgresql", server_figures);
+  if (!postingsOnly) {
+    std::printf("history file of %lld items\n", static_cast<long long>(items));
+    Figures file;
+    if (Run("sqlite", "", items, &file)) Print("sqlite", file);
+    (void)chdir(home.c_str());
+    Figures server_figures;
+    if (!database.empty() && Run("postgresql", database, items, &server_figures)) {
+      Print("postgresql", server_figures);
+    }
   }
+  (void)chdir(home.c_str());
+  bool sound = PrintConcurrent("sqlite", "");
+  (void)chdir(home.c_str());
+  if (!database.empty()) sound = PrintConcurrent("postgresql", database) && sound;
   (void)chdir(home.c_str());
   if (started) {
     const std::string command =
         std::string(ORVANA_TEST_SERVER_SCRIPT) + " stop " + state.native() + " >/dev/null";
     (void)std::system(command.c_str());
   }
-  return 0;
+  return sound ? 0 : 1;
 }
