@@ -19,7 +19,7 @@ namespace {
 
 constexpr qint64 kCopyChunk = 1 << 16;
 
-// Characters that make an Exec argument need quotes (the desktop entry specification's list).
+// Characters that make an Exec argument need quotes (the list of the freedesktop desktop entry format).
 constexpr char kReservedInExec[] = " \t\n\"'\\><~|&;$*?#()`";
 
 QString HomeDefault(const char* variable, const char* underHome) {

@@ -290,12 +290,11 @@ class PostgresEngine final : public Engine, public RecordLockServer {
     auto* file = static_cast<PostgresFile*>(engineFile);
     if (file->hasOwner) return kStatusOwnerAlreadySet;
     if (const Status refused = Ready(); refused != kStatusSuccess) return refused;
-    const std::string salt = OwnerSaltFor(owner);
-    const std::string identity = NewFileIdentity();
-    std::string check;
-    if (const Status status = OwnerCheckValue(owner, salt, &check); status != kStatusSuccess) {
-      return status;
-    }
+    OwnerRows rows;
+    if (const Status status = MakeOwnerRows(owner, &rows); status != kStatusSuccess) return status;
+    const std::string& salt = rows.salt;
+    const std::string& identity = rows.identity;
+    const std::string& check = rows.check;
     const std::string insert = "INSERT INTO " + file->meta_ + "(name, value) VALUES ($1, $2)";
     // The rows go in together: a file never holds a check value without its salt.
     const Status status = Atomically([&]() -> Status {
@@ -802,13 +801,14 @@ class PostgresEngine final : public Engine, public RecordLockServer {
 
   // Index names stay short of the server's limit of 63 bytes, however many zero fields.
   static std::string FieldIndexSuffix(const FieldIndex& index) {
-    std::string spec = std::to_string(index.field.offset) + "_" + std::to_string(index.field.width);
+    std::string shape =
+        std::to_string(index.field.offset) + "_" + std::to_string(index.field.width);
     for (const ByteField& zero : index.zeroFields) {
-      spec += "_z" + std::to_string(zero.offset) + "_" + std::to_string(zero.width);
+      shape += "_z" + std::to_string(zero.offset) + "_" + std::to_string(zero.width);
     }
     unsigned char digest[4];
-    crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char*>(spec.data()),
-                       spec.size(), nullptr, 0);
+    crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char*>(shape.data()),
+                       shape.size(), nullptr, 0);
     static const char kHex[] = "0123456789abcdef";
     std::string suffix = "_x";
     for (unsigned char byte : digest) {

@@ -150,6 +150,12 @@ Status CheckFileOwner(bool hasOwner, std::string_view ownerSalt, std::string_vie
              : kStatusInvalidOwner;
 }
 
+Status MakeOwnerRows(std::string_view owner, OwnerRows* rows) {
+  rows->salt = OwnerSaltFor(owner);
+  rows->identity = NewFileIdentity();
+  return OwnerCheckValue(owner, rows->salt, &rows->check);
+}
+
 void ForgetOwnerKeys() {
   for (auto& [entry, keys] : KeyCache()) sodium_free(keys);
   KeyCache().clear();

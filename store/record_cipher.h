@@ -70,6 +70,15 @@ bool MatchesPlainFileOwnerDigest(std::string_view owner, std::string_view stored
 [[nodiscard]] Status CheckFileOwner(bool hasOwner, std::string_view ownerSalt,
                                     std::string_view ownerDigest, std::string_view owner);
 
+// What a file being protected for owner keeps: its salt, a fresh identity and the check value.
+struct OwnerRows {
+  std::string salt;
+  std::string identity;
+  std::string check;
+};
+// Makes the rows for owner. 0, or the status of the key derivation.
+[[nodiscard]] Status MakeOwnerRows(std::string_view owner, OwnerRows* rows);
+
 // Wipes every owner key kept in memory (the store is stopping).
 void ForgetOwnerKeys();
 

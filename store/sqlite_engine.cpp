@@ -534,12 +534,11 @@ class SqliteEngine final : public Engine {
     auto* file = static_cast<SqliteFile*>(engineFile);
     if (file->hasOwner) return kStatusOwnerAlreadySet;
     if (const Status refused = Refused(); refused != kStatusSuccess) return refused;
-    const std::string salt = OwnerSaltFor(owner);
-    const std::string identity = NewFileIdentity();
-    std::string check;
-    if (const Status status = OwnerCheckValue(owner, salt, &check); status != kStatusSuccess) {
-      return status;
-    }
+    OwnerRows rows;
+    if (const Status status = MakeOwnerRows(owner, &rows); status != kStatusSuccess) return status;
+    const std::string& salt = rows.salt;
+    const std::string& identity = rows.identity;
+    const std::string& check = rows.check;
     // The rows go in together: a file never holds a check value without its salt.
     if (const Status status = InsertMetadata(
             *file, {{"owner-salt", salt}, {"owner-file", identity}, {"owner", check}});
